@@ -1,0 +1,30 @@
+// What the `vantrel` command line asks for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace vantrel {
+
+struct GameOptions {
+  bool headless = false;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  std::filesystem::path dataDir;      // empty: the default folder
+  std::string language;               // "en", "zh" or "" for the device's
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  float dpi = 160;
+  uint32_t seed = 1;
+  std::optional<DateTime> clock;  // the wall clock at start
+  std::optional<std::string> screenshot;
+  float screenshotAfter = 3;
+};
+
+// $XDG_DATA_HOME/vantrel, else ~/.local/share/vantrel.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace vantrel

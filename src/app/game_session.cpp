@@ -1,0 +1,89 @@
+#include "app/game_session.h"
+
+#include <atomic>
+#include <csignal>
+
+#include "content/content.h"
+#include "frontend/language_manager.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "state/brawn_manager.h"
+#include "state/config.h"
+
+namespace vantrel {
+
+namespace {
+std::atomic<bool> gTerminate{false};
+
+extern "C" void OnTerminationSignal(int) { gTerminate.store(true); }
+}  // namespace
+
+bool GameSession::terminationRequested() { return gTerminate.load(); }
+
+void GameSession::InstallSignalHandlers() {
+  std::signal(SIGINT, OnTerminationSignal);
+  std::signal(SIGTERM, OnTerminationSignal);
+}
+
+void ResetGameState() {
+  Config::Reset();
+  BrawnManager::ResetInstance();
+  Audio::Reset();
+  Debug::Clear();
+  PlayerPrefs::Use(nullptr);
+  PlayerPrefs::ResetInMemory();
+  Clock::Use(nullptr);
+}
+
+GameSession::GameSession(const GameOptions& options) : options_(options) {
+  ResetGameState();
+  Application::setHeadless(options.headless);
+  Screen::SetResolution(options.screenWidth, options.screenHeight, options.dpi);
+  Random::InitState(options.seed);
+
+  if (options.headless) {
+    manualClock_ = std::make_unique<ManualClock>(options.clock.value_or(SystemClock().Now()));
+    Clock::Use(manualClock_.get());
+  } else if (options.clock) {
+    // A desktop run with a given clock still follows real time from there.
+    manualClock_ = std::make_unique<ManualClock>(*options.clock);
+    Clock::Use(manualClock_.get());
+  }
+
+  // The device language is known before any start-up runs.
+  LanguageManager::ChooseFromDevice(options.language);
+  Application::setSystemLanguage(options.language.empty()
+                                     ? std::string()
+                                     : (options.language == "zh" ? "zh_CN" : "en_US"));
+
+  Application::setPersistentDataPath(options.dataDir);
+  store_ = PreferenceStore::Open(options.dataDir, Clock::Now().ToCompactString());
+  PlayerPrefs::Use(store_.get());
+
+  RegisterContent();
+  engine_ = std::make_unique<Engine>();
+}
+
+GameSession::~GameSession() {
+  End();
+  engine_.reset();
+  PlayerPrefs::Use(nullptr);
+  Clock::Use(nullptr);
+}
+
+void GameSession::Begin() { engine_->LoadSceneNow(kStartSceneName); }
+
+void GameSession::Frame(float seconds) {
+  engine_->RunFrame(seconds);
+  if (manualClock_) manualClock_->Advance(seconds);
+}
+
+void GameSession::End() {
+  if (ended_) return;
+  ended_ = true;
+  engine_->Quit();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,54 @@
+// The `vantrel` command: the game in a window, or headless for scripts,
+// tests and the autopilot demo.
+#include <fstream>
+#include <iostream>
+
+#include "app/autopilot_demo.h"
+#include "app/command_line.h"
+#include "app/game_session.h"
+#include "app/script_runner.h"
+
+using namespace vantrel;
+
+namespace {
+int RunScript(GameSession& session, const std::string& source) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (source != "-") {
+    file.open(source);
+    if (!file) {
+      std::cerr << "vantrel: cannot read script " << source << "\n";
+      return 1;
+    }
+    in = &file;
+  }
+  session.Begin();
+  ScriptRunner runner(session, std::cout);
+  const int status = runner.Run(*in);
+  session.End();
+  return status;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  ParsedCommandLine parsed = ParseCommandLine(argc, argv, std::cout, std::cerr);
+  if (parsed.exitNow) return *parsed.exitNow;
+  GameOptions& options = parsed.options;
+
+  if (!options.headless) {
+    // The window front end joins later; until then a player gets the demo.
+    std::cerr << "vantrel: this build has no desktop window yet; playing the headless demo\n";
+    options.headless = true;
+  }
+
+  GameSession::InstallSignalHandlers();
+  // Check the script before the game opens its store, so a typo in the
+  // file name changes nothing on disk.
+  if (options.script && *options.script != "-" && !std::ifstream(*options.script)) {
+    std::cerr << "vantrel: cannot read script " << *options.script << "\n";
+    return 1;
+  }
+  GameSession session(options);
+  if (options.script) return RunScript(session, *options.script);
+  return RunAutopilotDemo(session, std::cout);
+}

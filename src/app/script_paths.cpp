@@ -1,0 +1,117 @@
+#include "app/script_paths.h"
+
+#include <cmath>
+#include <map>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "state/brawn_manager.h"
+#include "state/config_fields.h"
+
+namespace vantrel {
+
+namespace {
+std::map<std::string, PathReader>& Readers() {
+  static std::map<std::string, PathReader> readers;
+  return readers;
+}
+
+// Engine times are sums of float frame steps; printed to the microsecond
+// they read as a person expects (1, not 1.0000000745).
+nlohmann::json Seconds(double t) { return std::round(t * 1e6) / 1e6; }
+
+nlohmann::json Vec(Vector3 v) { return {FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)}; }
+
+PathValue ReadTime(const std::string& rest) {
+  if (!rest.empty()) return PathValue::Fail("no such path: time." + rest);
+  return PathValue::Ok({{"timeScale", FloatToJson(Time::timeScale())},
+                        {"time", Seconds(Time::timeAsDouble())},
+                        {"unscaledTime", Seconds(Time::unscaledTimeAsDouble())},
+                        {"frameCount", Time::frameCount()}});
+}
+
+PathValue ReadConfig(const std::string& field) {
+  auto value = GetConfigField(field);
+  if (!value) return PathValue::Fail("no such Config field: " + field);
+  return PathValue::Ok(*value);
+}
+
+PathValue ReadPref(const std::string& key) {
+  if (key.empty()) return PathValue::Fail("pref. needs a key");
+  auto value = PlayerPrefs::Store().Get(key);
+  if (!value) return PathValue::Ok(nullptr);
+  if (auto* i = std::get_if<int32_t>(&*value)) return PathValue::Ok({{"type", "int"}, {"value", *i}});
+  if (auto* f = std::get_if<float>(&*value))
+    return PathValue::Ok({{"type", "float"}, {"value", FloatToJson(*f)}});
+  return PathValue::Ok({{"type", "string"}, {"value", std::get<std::string>(*value)}});
+}
+
+PathValue ReadBrawn(const std::string& field) {
+  BrawnManager& b = BrawnManager::instance();
+  if (field == "Coins") return PathValue::Ok(b.Coins());
+  if (field == "Brawns") return PathValue::Ok(b.Brawns());
+  if (field == "Levels") return PathValue::Ok(b.Levels());
+  if (field == "GetBrawnsTime") return PathValue::Ok(b.GetBrawnsTime());
+  if (field == "tempLevelId") return PathValue::Ok(b.tempLevelId);
+  return PathValue::Fail("no such BrawnManager field: " + field);
+}
+
+PathValue ReadObject(const std::string& name) {
+  GameObject* found = nullptr;
+  if (Engine* e = Engine::current())
+    e->ForEachLiveObject([&](GameObject& go) {
+      if (!found && go.name() == name) found = &go;
+    });
+  if (!found) return PathValue::Fail("no object named " + name);
+  Transform& t = found->transform();
+  return PathValue::Ok({{"active", found->activeInHierarchy()},
+                        {"position", Vec(t.position())},
+                        {"euler", Vec(t.eulerAngles())}});
+}
+}  // namespace
+
+void RegisterPathRoot(const std::string& root, PathReader reader) {
+  Readers()[root] = std::move(reader);
+}
+
+PathValue ReadPath(const std::string& path) {
+  const size_t dot = path.find('.');
+  const std::string root = path.substr(0, dot);
+  const std::string rest = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+  auto it = Readers().find(root);
+  if (it == Readers().end()) return PathValue::Fail("no such path: " + path);
+  return it->second(rest);
+}
+
+void RegisterCorePaths() {
+  RegisterPathRoot("scene", [](const std::string& rest) {
+    if (!rest.empty()) return PathValue::Fail("no such path: scene." + rest);
+    return PathValue::Ok(SceneManager::activeSceneName());
+  });
+  RegisterPathRoot("time", ReadTime);
+  RegisterPathRoot("config", ReadConfig);
+  RegisterPathRoot("pref", ReadPref);
+  RegisterPathRoot("brawn", ReadBrawn);
+  RegisterPathRoot("object", ReadObject);
+  RegisterPathRoot("log", [](const std::string& rest) {
+    if (!rest.empty()) return PathValue::Fail("no such path: log." + rest);
+    return PathValue::Ok(Debug::TakeCaptured());
+  });
+  RegisterPathRoot("sounds", [](const std::string& rest) {
+    if (!rest.empty()) return PathValue::Fail("no such path: sounds." + rest);
+    return PathValue::Ok(Audio::TakeStartedSounds());
+  });
+  // Roots whose subsystems are not in this build yet answer clearly.
+  for (const char* pending : {"panel", "widget", "car", "ads"}) {
+    const std::string root = pending;
+    RegisterPathRoot(root, [root](const std::string&) {
+      return PathValue::Fail(root + " paths are not available in this build yet");
+    });
+  }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,14 @@
+#include "content/content.h"
+
+namespace vantrel {
+
+void RegisterContent() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterSounds();
+  RegisterPrefabs();
+  RegisterScenes();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,55 @@
+// The scenes of the game and what they hold. Creation order within a scene
+// is part of its design: every object is created (and awake) before any of
+// them starts, and in the game scene the start-up component runs after the
+// game-scene component and before the mission manager.
+#include <string>
+
+#include "content/content.h"
+#include "frontend/start_scene.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "state/start_up.h"
+
+namespace vantrel {
+
+namespace {
+// A start-up that initialises the process but drives no car; scenes that
+// read the settings carry one so that any of them can be the first loaded.
+void AddMenuStartUp() {
+  auto* startUp = GameObject::Create("StartUp")->AddComponent<StartUp>();
+  startUp->FromInGame = false;
+}
+
+void AddDrivingStartUp() {
+  auto* startUp = GameObject::Create("StartUp")->AddComponent<StartUp>();
+  startUp->FromInGame = true;
+  startUp->initCAR = true;
+}
+
+void BuildStart() {
+  AddMenuStartUp();
+  GameObject::Create("StartScene")->AddComponent<StartScene>();
+}
+
+void BuildMainMenu() { AddMenuStartUp(); }
+
+void BuildGameScene() { AddDrivingStartUp(); }
+
+void BuildEmpty() {}
+}  // namespace
+
+void RegisterScenes() {
+  SceneRegistry::Register(kStartSceneName, BuildStart);
+  SceneRegistry::Register("MainMenu", BuildMainMenu);
+  SceneRegistry::Register("GameScene", BuildGameScene);
+  SceneRegistry::Register("FreeFlight", BuildGameScene);
+  // Loading steps and the garage scenes are filled with their panels.
+  SceneRegistry::Register("LoadScene", BuildEmpty);
+  SceneRegistry::Register("LoadGarageScene", BuildEmpty);
+  SceneRegistry::Register("LoadHomeScene", BuildEmpty);
+  SceneRegistry::Register("GarageScene", BuildMainMenu);
+  SceneRegistry::Register("Garage", BuildMainMenu);
+  SceneRegistry::Register("Menu", BuildMainMenu);
+}
+
+}  // namespace vantrel

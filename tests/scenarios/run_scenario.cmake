@@ -1,0 +1,19 @@
+# Runs one scenario script through `vantrel --headless` in a fresh data
+# folder. A first line "# args: ..." gives extra command-line options.
+# Passes when the game exits 0 (no command failed, every expect held).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
+set(extra "")
+if(first_line MATCHES "^# args: (.*)$")
+  separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
+execute_process(COMMAND ${VANTREL} --headless --script ${SCRIPT} --data-dir ${WORK}/data ${extra}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+if(err)
+  message("stderr:\n${err}")
+endif()
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "scenario failed with exit status ${status}")
+endif()
