@@ -22,7 +22,12 @@ std::map<std::string, PathReader>& Readers() {
 
 // Engine times are sums of float frame steps; printed to the microsecond
 // they read as a person expects (1, not 1.0000000745).
-nlohmann::json Seconds(double t) { return std::round(t * 1e6) / 1e6; }
+nlohmann::json Seconds(double t) {
+  const double rounded = std::round(t * 1e6) / 1e6;
+  if (rounded == std::trunc(rounded) && std::fabs(rounded) < 9e15)
+    return static_cast<int64_t>(rounded);
+  return rounded;
+}
 
 nlohmann::json Vec(Vector3 v) { return {FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)}; }
 

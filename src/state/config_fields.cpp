@@ -15,6 +15,10 @@ using nlohmann::json;
 
 json FloatToJson(float value) {
   if (!std::isfinite(value)) return nullptr;
+  // Whole values print without a fraction (800, not 800.0): the shortest
+  // exact form of the number.
+  if (std::fabs(value) < 9.0e15f && value == std::trunc(value))
+    return static_cast<int64_t>(value);
   // The shortest decimal that reads back as this float, read as a double:
   // the JSON writer prints a double in its own shortest form, which is then
   // the float's shortest form too.

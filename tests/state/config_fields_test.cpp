@@ -50,13 +50,13 @@ TEST_F(ConfigFieldsTest, PrintsDefaultsInTheirJsonForms) {
     const char* field;
     const char* json;
   } cases[] = {
-      {"debugint", "1.0"},
+      {"debugint", "1"},
       {"DEBUG", "false"},
       {"BundleID", "\"com.tamsel.VantrelDrive\""},
       {"COINS", "0"},
-      {"COLORSMOKE", "[0.0,0.0,0.0,0.0]"},
-      {"ForcePositionCopter", "[0.0,0.0,0.0]"},
-      {"ForceRotationCopter", "[0.0,0.0,0.0,1.0]"},
+      {"COLORSMOKE", "[0,0,0,0]"},
+      {"ForcePositionCopter", "[0,0,0]"},
+      {"ForceRotationCopter", "[0,0,0,1]"},
       {"MyPlayer", "null"},
       {"mDemolitionCar", "null"},
       {"myMissionManager", "null"},
@@ -65,7 +65,7 @@ TEST_F(ConfigFieldsTest, PrintsDefaultsInTheirJsonForms) {
       {"checkLowFps", "true"},
       {"TwoPi", "6.2831855"},
       {"slowMotionSpeed", "0.2"},
-      {"FictifWidth", "800.0"},
+      {"FictifWidth", "800"},
       {"winScore", "\"\""},
       {"currentMISSION", "null"},
       {"AllMissions", "null"},
@@ -82,11 +82,11 @@ TEST_F(ConfigFieldsTest, FloatsPrintInTheirShortestSinglePrecisionForm) {
       {0.2f, "0.2"},
       {0.1f, "0.1"},
       {1.0f / 3.0f, "0.33333334"},
-      {-1257.0f, "-1257.0"},
-      {16777217.0f, "16777216.0"},
+      {-1257.0f, "-1257"},
+      {16777217.0f, "16777216"},
       {3.4028235e38f, "3.4028235e+38"},
       {1e-45f, "1e-45"},
-      {-0.0f, "-0.0"},
+      {-0.0f, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToJson(c.value).dump(), c.json) << c.value;
   EXPECT_TRUE(FloatToJson(std::numeric_limits<float>::quiet_NaN()).is_null());
@@ -103,15 +103,15 @@ TEST_F(ConfigFieldsTest, SetThenGetRoundTrips) {
       {"COINS", -2147483648LL, "-2147483648"},
       {"Step", 5.0, "5"},  // a whole number written with a point
       {"debugint", 0.1, "0.1"},
-      {"currentScore", -7, "-7.0"},
+      {"currentScore", -7, "-7"},
       {"DEBUG", true, "true"},
       {"muteAll", 1, "true"},
       {"checkLowFps", 0, "false"},
       {"BundleID", "a b \"c\" 中文", "\"a b \\\"c\\\" 中文\""},
-      {"ForcePositionCopter", json::array({1, 2.5, -3}), "[1.0,2.5,-3.0]"},
-      {"COLORSMOKE", json::array({1, 0.5, 0.2, 1}), "[1.0,0.5,0.2,1.0]"},
+      {"ForcePositionCopter", json::array({1, 2.5, -3}), "[1,2.5,-3]"},
+      {"COLORSMOKE", json::array({1, 0.5, 0.2, 1}), "[1,0.5,0.2,1]"},
       {"ForceRotationCopter", json::array({0, 0.7071068, 0, 0.7071068}),
-       "[0.0,0.7071068,0.0,0.7071068]"},
+       "[0,0.7071068,0,0.7071068]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SetConfigField(c.field, c.value), "") << c.field;
@@ -192,8 +192,8 @@ TEST_F(ConfigFieldsTest, MissionsPrintAsObjectsOfAllTheirFields) {
   EXPECT_EQ(mission["spotId"], 2);
   EXPECT_EQ(mission["Type"], 47);
   EXPECT_EQ(mission["line1"], "Speed Track");
-  EXPECT_EQ(mission["star1"].dump(), "7500.0");
-  EXPECT_EQ(mission["opt2"].dump(), "160.0");
+  EXPECT_EQ(mission["star1"].dump(), "7500");
+  EXPECT_EQ(mission["opt2"].dump(), "160");
   EXPECT_EQ(mission["coin"], 1000);
   EXPECT_EQ(mission["starsigne3"], "<=");
   EXPECT_EQ(mission["traffic"], false);
