@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
-#include <atomic>
+#include <signal.h>
+
 #include <csignal>
 
 #include "content/content.h"
@@ -15,16 +16,23 @@
 namespace vantrel {
 
 namespace {
-std::atomic<bool> gTerminate{false};
+volatile std::sig_atomic_t gTerminationSignal = 0;
 
-extern "C" void OnTerminationSignal(int) { gTerminate.store(true); }
+extern "C" void OnTerminationSignal(int signal) { gTerminationSignal = signal; }
 }  // namespace
 
-bool GameSession::terminationRequested() { return gTerminate.load(); }
+bool GameSession::terminationRequested() { return gTerminationSignal != 0; }
+int GameSession::terminationSignal() { return gTerminationSignal; }
 
 void GameSession::InstallSignalHandlers() {
-  std::signal(SIGINT, OnTerminationSignal);
-  std::signal(SIGTERM, OnTerminationSignal);
+  // No SA_RESTART: a script read from standard input must return from its
+  // blocked read so that the game can end in order.
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 void ResetGameState() {

@@ -34,6 +34,7 @@ class GameSession {
 
   // Set by SIGINT/SIGTERM; loops stop at the next frame and end the game.
   static bool terminationRequested();
+  static int terminationSignal();  // 0 when none arrived
   static void InstallSignalHandlers();
 
  private:

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   GameSession session(options);
-  if (options.script) return RunScript(session, *options.script);
-  return RunAutopilotDemo(session, std::cout);
+  const int status = options.script ? RunScript(session, *options.script)
+                                    : RunAutopilotDemo(session, std::cout);
+  // Ended by a signal: the game has saved and closed; say how it ended.
+  if (GameSession::terminationRequested()) return 128 + GameSession::terminationSignal();
+  return status;
 }

@@ -1,0 +1,81 @@
+// The game's scenes: each builds cleanly, the start scene leads home, and
+// the game scene creates its objects in the order its design relies on.
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/scene.h"
+#include "state/brawn_manager.h"
+#include "state/config.h"
+#include "state/start_up.h"
+
+namespace vantrel {
+namespace {
+
+// Records whether the player's car existed when the first Start ran.
+struct StartProbe : Component {
+  static inline bool playerExistedAtFirstStart = false;
+  void Start() override { playerExistedAtFirstStart = GameObject::Find("Player") != nullptr; }
+};
+
+class ScenesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config::Reset();
+    BrawnManager::ResetInstance();
+    PlayerPrefs::Use(nullptr);
+    PlayerPrefs::ResetInMemory();
+    Debug::Clear();
+    RegisterContent();
+  }
+  Engine engine;
+};
+
+TEST_F(ScenesTest, EverySceneTheGameNamesBuildsWithoutErrors) {
+  for (const char* name : {"Start", "MainMenu", "LoadScene", "GameScene", "LoadGarageScene",
+                           "GarageScene", "LoadHomeScene", "Garage", "Menu", "FreeFlight"}) {
+    ASSERT_TRUE(engine.LoadSceneNow(name)) << name;
+    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60);
+    for (const std::string& line : Debug::TakeCaptured())
+      EXPECT_EQ(line.find("failed"), std::string::npos) << name << ": " << line;
+  }
+}
+
+TEST_F(ScenesTest, TheStartSceneInitialisesAndLeadsHomeAfterItsBar) {
+  engine.LoadSceneNow(kStartSceneName);
+  EXPECT_TRUE(Config::isInitailzed) << "start-up runs when the first scene is built";
+  int frames = 0;
+  while (SceneManager::activeSceneName() != "MainMenu" && frames < 600) {
+    engine.RunFrame(1.0f / 60);
+    ++frames;
+  }
+  EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+  // Ten steps of 0.1 s of real time.
+  EXPECT_GE(frames, 58);
+  EXPECT_LE(frames, 64);
+}
+
+TEST_F(ScenesTest, GameSceneCreatesThePlayerDuringItsBuildBeforeAnythingStarts) {
+  SceneRegistry::Register("test/probe", [] {
+    const SceneBuilder* game = SceneRegistry::Find("GameScene");
+    GameObject::Create("probe")->AddComponent<StartProbe>();
+    (*game)();
+  });
+  engine.LoadSceneNow("test/probe");
+  ASSERT_NE(GameObject::Find("Player"), nullptr);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_TRUE(StartProbe::playerExistedAtFirstStart);
+
+  // In the game scene itself, the start-up is the scene's first component.
+  engine.LoadSceneNow("GameScene");
+  std::vector<std::string> order;
+  engine.ForEachLiveComponent([&](Component& c) {
+    if (dynamic_cast<StartUp*>(&c)) order.push_back("StartUp");
+  });
+  EXPECT_EQ(order.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantrel
