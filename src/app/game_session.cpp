@@ -10,8 +10,7 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "state/brawn_manager.h"
-#include "state/config.h"
+#include "state/game_state_reset.h"
 
 namespace vantrel {
 
@@ -33,16 +32,6 @@ void GameSession::InstallSignalHandlers() {
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
-}
-
-void ResetGameState() {
-  Config::Reset();
-  BrawnManager::ResetInstance();
-  Audio::Reset();
-  Debug::Clear();
-  PlayerPrefs::Use(nullptr);
-  PlayerPrefs::ResetInMemory();
-  Clock::Use(nullptr);
 }
 
 GameSession::GameSession(const GameOptions& options) : options_(options) {

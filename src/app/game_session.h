@@ -45,8 +45,4 @@ class GameSession {
   bool ended_ = false;
 };
 
-// Resets every process-wide game state (Config, the stores' caches, the
-// log, audio) so that a new session or test starts clean.
-void ResetGameState();
-
 }  // namespace vantrel

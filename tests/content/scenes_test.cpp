@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
+#include "state/game_state_reset.h"
 #include "state/start_up.h"
 
 namespace vantrel {
@@ -23,11 +24,7 @@ struct StartProbe : Component {
 class ScenesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Config::Reset();
-    BrawnManager::ResetInstance();
-    PlayerPrefs::Use(nullptr);
-    PlayerPrefs::ResetInMemory();
-    Debug::Clear();
+    ResetGameState();
     RegisterContent();
   }
   Engine engine;

@@ -9,6 +9,7 @@
 #include "platform/vehicle_controller.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
+#include "state/game_state_reset.h"
 #include "state/start_up.h"
 
 namespace vantrel {
@@ -55,11 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Config::Reset();
-    BrawnManager::ResetInstance();
-    PlayerPrefs::Use(nullptr);
-    PlayerPrefs::ResetInMemory();
-    Debug::Clear();
+    ResetGameState();
     RegisterContent();
   }
   StartUp* Create(bool fromInGame, bool initCar, int force = 0) {

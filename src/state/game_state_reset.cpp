@@ -1,0 +1,22 @@
+#include "state/game_state_reset.h"
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "state/brawn_manager.h"
+#include "state/config.h"
+
+namespace vantrel {
+
+void ResetGameState() {
+  Config::Reset();
+  BrawnManager::ResetInstance();
+  Audio::Reset();
+  Debug::Clear();
+  PlayerPrefs::Use(nullptr);
+  PlayerPrefs::ResetInMemory();
+  Clock::Use(nullptr);
+}
+
+}  // namespace vantrel
