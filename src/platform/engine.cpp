@@ -43,6 +43,9 @@ Engine::Engine() {
 Engine::~Engine() {
   DestroyAllObjects(false);
   scheduler_.Clear();
+  // Services go after the objects that used them, newest first.
+  services_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -194,7 +197,9 @@ void Engine::RunFrame(float unscaledDelta) {
   RunPendingStarts();
   RunFixedSteps();
   RunPendingStarts();
+  for (auto& hook : hooks_[static_cast<int>(Hook::BeforeUpdate)]) CallGuarded("input events", hook);
   Dispatch(&Component::Update);
+  for (auto& hook : hooks_[static_cast<int>(Hook::AfterUpdate)]) CallGuarded("animation", hook);
   scheduler_.Tick(time_.time, time_.unscaledTime, time_.frameCount);
   Dispatch(&Component::LateUpdate);
   for (auto& hook : hooks_[static_cast<int>(Hook::BeforeGui)]) CallGuarded("GUI pass", hook);

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/input.h"
@@ -63,10 +65,29 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
-  enum class Hook { FixedStep, BeforeGui, AfterGui, EndOfFrame };
+  enum class Hook { FixedStep, BeforeUpdate, AfterUpdate, BeforeGui, AfterGui, EndOfFrame };
   // Registers a callback of the engine's own services (physics step, GUI
   // pass bracketing, renderer). Runs in registration order.
   void AddHook(Hook hook, std::function<void()> fn);
+
+  // A per-engine service of the engine layer (tweens, UI events, physics),
+  // created on first use as T(Engine&) and destroyed with the engine, after
+  // every object. A service registers the hooks it needs when created.
+  template <class T>
+  T& service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return *static_cast<T*>(it->second.get());
+    auto created = std::make_shared<T>(*this);
+    T& ref = *created;
+    services_.emplace(std::type_index(typeid(T)), created);
+    serviceOrder_.push_back(std::move(created));
+    return ref;
+  }
+  template <class T>
+  T* findService() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
   TimeState& time() { return time_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -125,7 +146,9 @@ class Engine {
   bool hasPendingScene_ = false;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
   std::vector<std::function<void(const std::string&)>> sceneLoadedListeners_;
-  std::vector<std::function<void()>> hooks_[4];
+  std::vector<std::function<void()>> hooks_[6];
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
   bool quitDone_ = false;
   bool quitRequested_ = false;
   bool compactBehaviours_ = false;
