@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/engine.h"
+#include "platform/log.h"
+
 namespace vantrel {
 
 int LanguageManager::LanguageFromLocale(const std::string& tag) {
@@ -25,6 +28,38 @@ void LanguageManager::ChooseFromDevice(const std::string& explicitLanguage) {
     }
   }
   mLanguage = English;
+}
+
+void LanguageManager::ApplyToAll() {
+  for (auto* image : FindObjectsOfType<LanguageImageComponent>(true)) image->Apply();
+  for (auto* text : FindObjectsOfType<LanguageTextComponent>(true)) text->Apply();
+}
+
+void LanguageManager::Awake() {
+  Object::DontDestroyOnLoad(&gameObject());
+  if (Engine* e = Engine::current()) {
+    listener_ = e->AddSceneLoadedListener([](const std::string&) {
+      Debug::Log(std::string(mLanguage == Chinese ? "Chinese" : "English") +
+                 "=======================");
+      ApplyToAll();
+    });
+  }
+}
+
+void LanguageManager::OnDestroy() {
+  if (Engine* e = Engine::current()) e->RemoveSceneLoadedListener(listener_);
+}
+
+void LanguageImageComponent::Apply() {
+  Image* image = mImage ? mImage.get() : GetComponent<Image>();
+  if (!image) return;
+  const auto& sprite = LanguageManager::mLanguage == LanguageManager::Chinese ? ChineseSprite : EnglishSprite;
+  if (sprite) image->sprite = sprite;
+}
+
+void LanguageTextComponent::Apply() {
+  Text* text = mText ? mText.get() : GetComponent<Text>();
+  if (text) text->text = LanguageManager::Pick(chinese, english);
 }
 
 }  // namespace vantrel

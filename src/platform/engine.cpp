@@ -51,12 +51,29 @@ Engine::~Engine() {
 
 Engine* Engine::current() { return current_; }
 
+void Engine::RunHooks(Hook hook, const char* what) {
+  // By index: a hook may create a service that registers hooks of its own;
+  // those run from the next time on.
+  auto& list = hooks_[static_cast<int>(hook)];
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto fn = list[i];
+    CallGuarded(what, fn);
+  }
+}
+
 void Engine::AddHook(Hook hook, std::function<void()> fn) {
   hooks_[static_cast<int>(hook)].push_back(std::move(fn));
 }
 
-void Engine::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
-  sceneLoadedListeners_.push_back(std::move(listener));
+uint64_t Engine::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+  sceneLoadedListeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void Engine::RemoveSceneLoadedListener(uint64_t id) {
+  for (auto& [lid, fn] : sceneLoadedListeners_)
+    if (lid == id) fn = nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -179,7 +196,7 @@ void Engine::RunFixedSteps() {
     time_.deltaTime = time_.fixedDeltaTime;
     RunPendingStarts();
     Dispatch(&Component::FixedUpdate);
-    for (auto& hook : hooks_[static_cast<int>(Hook::FixedStep)]) CallGuarded("physics step", hook);
+    RunHooks(Hook::FixedStep, "physics step");
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
   }
@@ -197,19 +214,19 @@ void Engine::RunFrame(float unscaledDelta) {
   RunPendingStarts();
   RunFixedSteps();
   RunPendingStarts();
-  for (auto& hook : hooks_[static_cast<int>(Hook::BeforeUpdate)]) CallGuarded("input events", hook);
+  RunHooks(Hook::BeforeUpdate, "input events");
   Dispatch(&Component::Update);
-  for (auto& hook : hooks_[static_cast<int>(Hook::AfterUpdate)]) CallGuarded("animation", hook);
+  RunHooks(Hook::AfterUpdate, "animation");
   scheduler_.Tick(time_.time, time_.unscaledTime, time_.frameCount);
   Dispatch(&Component::LateUpdate);
-  for (auto& hook : hooks_[static_cast<int>(Hook::BeforeGui)]) CallGuarded("GUI pass", hook);
+  RunHooks(Hook::BeforeGui, "GUI pass");
   Dispatch(&Component::OnGUI);
-  for (auto& hook : hooks_[static_cast<int>(Hook::AfterGui)]) CallGuarded("GUI pass", hook);
+  RunHooks(Hook::AfterGui, "GUI pass");
   EndOfFrame();
 }
 
 void Engine::EndOfFrame() {
-  for (auto& hook : hooks_[static_cast<int>(Hook::EndOfFrame)]) CallGuarded("end of frame", hook);
+  RunHooks(Hook::EndOfFrame, "end of frame");
   // Destruction may queue more destruction (OnDestroy destroying others).
   while (!pendingDestroy_.empty()) {
     std::vector<Object*> batch;
@@ -346,7 +363,12 @@ bool Engine::LoadSceneNow(const std::string& name) {
     BuildScope scope;
     CallGuarded("scene build", [&] { (*builder)(); });
   }
-  for (auto& listener : sceneLoadedListeners_) CallGuarded("scene loaded", [&] { listener(name); });
+  const size_t count = sceneLoadedListeners_.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto listener = sceneLoadedListeners_[i].second;
+    if (listener) CallGuarded("scene loaded", [&] { listener(name); });
+  }
+  std::erase_if(sceneLoadedListeners_, [](const auto& l) { return !l.second; });
   return true;
 }
 

@@ -56,7 +56,9 @@ class Engine {
   void StartAsyncLoad(std::shared_ptr<AsyncOperation> op);
   const std::string& activeSceneName() const { return activeScene_; }
   // Called after every scene load, before the new scene's first frame.
-  void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+  // Returns an id for RemoveSceneLoadedListener.
+  uint64_t AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+  void RemoveSceneLoadedListener(uint64_t id);
 
   // The application goes to the background (true) or returns (false).
   void SetApplicationPaused(bool paused);
@@ -126,6 +128,7 @@ class Engine {
   void RemoveComponentNow(Component* c);
   void EndOfFrame();
   void RunPendingStarts();
+  void RunHooks(Hook hook, const char* what);
   void RunFixedSteps();
   void Dispatch(void (Component::*callback)());
   void SetActiveRecursive(GameObject& go);
@@ -145,7 +148,8 @@ class Engine {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  std::vector<std::function<void(const std::string&)>> sceneLoadedListeners_;
+  std::vector<std::pair<uint64_t, std::function<void(const std::string&)>>> sceneLoadedListeners_;
+  uint64_t nextListenerId_ = 1;
   std::vector<std::function<void()>> hooks_[6];
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;

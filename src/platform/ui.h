@@ -30,6 +30,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/text_style.h"
 #include "platform/texture.h"
 
 namespace vantrel {
@@ -147,11 +148,6 @@ float GroupAlpha(const GameObject& go);
 bool GroupInteractable(const GameObject& go);
 bool GroupBlocksRaycasts(const GameObject& go);
 
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
-};
-enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 
 struct TextRun {
   std::string text;
