@@ -6,6 +6,9 @@
 
 #include "content/content.h"
 #include "frontend/language_manager.h"
+#include "platform/ad_service.h"
+#include "platform/gui.h"
+#include "platform/ui.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -61,6 +64,14 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 
   RegisterContent();
   engine_ = std::make_unique<Engine>();
+  // The engine's services exist before the first scene, so the first
+  // frame's touches and GUI pass find them listening.
+  AdService& ads = engine_->service<AdService>();
+  ads.SetChannel(GameChannel());
+  // Headless, rewarded videos answer at once (scripts choose grant or deny).
+  if (options.headless) ads.SetScriptPolicy(true);
+  engine_->service<EventSystem>();
+  engine_->service<GuiSystem>();
 }
 
 GameSession::~GameSession() {

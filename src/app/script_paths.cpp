@@ -111,7 +111,7 @@ void RegisterCorePaths() {
     return PathValue::Ok(Audio::TakeStartedSounds());
   });
   // Roots whose subsystems are not in this build yet answer clearly.
-  for (const char* pending : {"panel", "widget", "car", "ads"}) {
+  for (const char* pending : {"car"}) {
     const std::string root = pending;
     RegisterPathRoot(root, [root](const std::string&) {
       return PathValue::Fail(root + " paths are not available in this build yet");

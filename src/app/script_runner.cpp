@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/script_paths.h"
+#include "app/script_ui.h"
 #include "platform/input.h"
 #include "platform/operations.h"
 #include "platform/preferences.h"
@@ -118,6 +119,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     registered = true;
     RegisterCorePaths();
     RegisterCoreCommands();
+    RegisterUiScriptCommands();
   }
 }
 
@@ -332,7 +334,7 @@ void ScriptRunner::RegisterCoreCommands() {
   RegisterCommand("get", CmdGet);
   RegisterCommand("expect", CmdExpect);
   // Commands whose subsystems are not in this build yet answer clearly.
-  for (const char* pending : {"ads", "click", "down", "up", "gui", "autopilot"}) {
+  for (const char* pending : {"autopilot"}) {
     const std::string name = pending;
     RegisterCommand(name, [name](ScriptRunner&, const std::string&, const Words&) {
       return NotYet("the " + name + " command");

@@ -8,6 +8,10 @@ void RegisterContent() {
   registered = true;
   RegisterSounds();
   RegisterPrefabs();
+  RegisterHomePanels();
+  RegisterLoadingPanels();
+  RegisterRewardPanels();
+  RegisterDailyPanels();
   RegisterScenes();
 }
 

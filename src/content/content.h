@@ -13,5 +13,14 @@ void RegisterContent();
 void RegisterScenes();
 void RegisterPrefabs();
 void RegisterSounds();
+// Front-end panels ("UI/" + type name) and the operations they bind.
+void RegisterHomePanels();     // the canvas, MainPanel
+void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel, GamePanel, FD panels
+void RegisterRewardPanels();   // GetCoinsPanel, PackPanel, SkinShopPanel, BrawnPanel, SettingPanel,
+                               // TipsPanel, MsgPanel
+void RegisterDailyPanels();    // SignPanel, TurnPanel, GirdPanel
+// The fixed channel record of the local ad service.
+struct ChannelObj;
+const ChannelObj& GameChannel();
 
 }  // namespace vantrel

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "content/content.h"
+#include "frontend/language_manager.h"
+#include "frontend/main_panel.h"
 #include "frontend/start_scene.h"
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -26,14 +28,28 @@ void AddDrivingStartUp() {
   startUp->initCAR = true;
 }
 
+// The one language manager of the run, kept across loads.
+void EnsureLanguageManager() {
+  if (!FindObjectOfType<LanguageManager>(true))
+    GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
+}
+
 void BuildStart() {
+  EnsureLanguageManager();
   AddMenuStartUp();
   GameObject::Create("StartScene")->AddComponent<StartScene>();
 }
 
-void BuildMainMenu() { AddMenuStartUp(); }
+void BuildMainMenu() {
+  EnsureLanguageManager();
+  AddMenuStartUp();
+  GameObject::Create("MenuScene")->AddComponent<MenuScene>();
+}
 
-void BuildGameScene() { AddDrivingStartUp(); }
+void BuildGameScene() {
+  EnsureLanguageManager();
+  AddDrivingStartUp();
+}
 
 void BuildEmpty() {}
 }  // namespace

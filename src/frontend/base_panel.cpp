@@ -48,10 +48,14 @@ void BasePanel::StopAnimations() {
   if (CanvasGroup* g = panelCanvasGroup.get()) Tweens::Kill(*g);
 }
 
-void BasePanel::PanelFadeIn() {
+void BasePanel::BeginShowing() {
   ++showCount_;
   hiding_ = false;
   StopAnimations();
+}
+
+void BasePanel::PanelFadeIn() {
+  BeginShowing();
   gameObject().SetActive(true);
   if (CanvasGroup* g = canvasGroup.get()) g->alpha = 0;
   if (CanvasGroup* g = panelCanvasGroup.get()) g->alpha = 0;
@@ -133,6 +137,14 @@ void BasePanel::ButtonsAnime() {
 }
 
 void BasePanel::ClickSound() { BKMusic::PlaySound("Sounds/Button"); }
+
+void BasePanel::WireButton(const Ref<Button>& button, std::function<void()> action, bool sound) {
+  if (Button* b = button.get())
+    b->onClick.AddListener([action = std::move(action), sound] {
+      if (sound) ClickSound();
+      if (action) action();
+    });
+}
 
 // ---------------------------------------------------------------- ButtonAnime
 

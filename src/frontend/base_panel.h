@@ -38,6 +38,9 @@ class BasePanel : public Component {
 
   void PanelFadeIn();
   void PanelFadeOut();
+  // Marks the start of a showing (stops a running slide-out); the pop-in
+  // does it, and panels that show without the pop-in call it themselves.
+  void BeginShowing();
   void ButtonsAnime();
 
   // Safe-area inset from the channel information.
@@ -52,9 +55,11 @@ class BasePanel : public Component {
   int showCount() const { return showCount_; }
   bool hiding() const { return hiding_; }
 
- protected:
   // Plays "Sounds/Button", as every button of the front end does.
   static void ClickSound();
+  // Adds `action` to the button's clicks, after the click sound unless
+  // `sound` is false. A null button is skipped.
+  static void WireButton(const Ref<Button>& button, std::function<void()> action, bool sound = true);
 
  private:
   friend class UIManager;

@@ -123,7 +123,7 @@ TEST_F(ScriptRunTest, FailedLinesAreReportedAndTheScriptGoesOn) {
             "{\"error\":\"expected config.Step to be 3, got 0\",\"line\":3}\n"
             "{\"error\":\"no such Config field: NoSuchField\",\"line\":4}\n"
             "{\"error\":\"usage: frames N (a whole number of frames)\",\"line\":5}\n"
-            "{\"error\":\"the click command is not available in this build yet\",\"line\":6}\n"
+            "{\"error\":\"no live panel or object named MainPanel\",\"line\":6}\n"
             "{\"get\":\"scene\",\"value\":\"Start\"}\n");
 }
 

@@ -1,0 +1,8 @@
+// The panels' resources of this group; filled in with the panels.
+#include "content/content.h"
+
+namespace vantrel {
+
+void RegisterLoadingPanels() {}
+
+}  // namespace vantrel
