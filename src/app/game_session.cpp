@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "content/content.h"
+#include "frontend/ad_overlay.h"
 #include "frontend/language_manager.h"
 #include "platform/ad_service.h"
 #include "platform/gui.h"
@@ -81,7 +82,11 @@ GameSession::~GameSession() {
   Clock::Use(nullptr);
 }
 
-void GameSession::Begin() { engine_->LoadSceneNow(kStartSceneName); }
+void GameSession::Begin() {
+  // The ad service's overlay lives above every panel for the whole run.
+  AdOverlay::Ensure();
+  engine_->LoadSceneNow(kStartSceneName);
+}
 
 void GameSession::Frame(float seconds) {
   engine_->RunFrame(seconds);
