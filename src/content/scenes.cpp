@@ -5,7 +5,9 @@
 #include <string>
 
 #include "content/content.h"
+#include "frontend/game_scene.h"
 #include "frontend/language_manager.h"
+#include "frontend/load_scenes.h"
 #include "frontend/main_panel.h"
 #include "frontend/start_scene.h"
 #include "platform/object.h"
@@ -46,23 +48,37 @@ void BuildMainMenu() {
   GameObject::Create("MenuScene")->AddComponent<MenuScene>();
 }
 
-void BuildGameScene() {
+// The car and its start-up, without the front-end panels (the legacy
+// menu's "FreeFlight" is only this).
+void BuildDrivingScene() {
   EnsureLanguageManager();
   AddDrivingStartUp();
 }
 
-void BuildEmpty() {}
+// The front end's game scene: its component comes first, so the in-game
+// panel is up (it shows at the component's creation) before the start-up
+// and the car.
+void BuildGameScene() {
+  GameObject::Create("GameScene")->AddComponent<GameScene>();
+  BuildDrivingScene();
+}
+
+// A loading scene holds only its step.
+template <class Step>
+void BuildLoadingScene() {
+  GameObject::Create("LoadingStep")->AddComponent<Step>();
+}
 }  // namespace
 
 void RegisterScenes() {
   SceneRegistry::Register(kStartSceneName, BuildStart);
   SceneRegistry::Register("MainMenu", BuildMainMenu);
   SceneRegistry::Register("GameScene", BuildGameScene);
-  SceneRegistry::Register("FreeFlight", BuildGameScene);
-  // Loading steps and the garage scenes are filled with their panels.
-  SceneRegistry::Register("LoadScene", BuildEmpty);
-  SceneRegistry::Register("LoadGarageScene", BuildEmpty);
-  SceneRegistry::Register("LoadHomeScene", BuildEmpty);
+  SceneRegistry::Register("FreeFlight", BuildDrivingScene);
+  SceneRegistry::Register("LoadScene", BuildLoadingScene<LoadScene>);
+  SceneRegistry::Register("LoadGarageScene", BuildLoadingScene<LoadGarageScene>);
+  SceneRegistry::Register("LoadHomeScene", BuildLoadingScene<LoadHomeScene>);
+  // The garage scenes are filled with their panels.
   SceneRegistry::Register("GarageScene", BuildMainMenu);
   SceneRegistry::Register("Garage", BuildMainMenu);
   SceneRegistry::Register("Menu", BuildMainMenu);
