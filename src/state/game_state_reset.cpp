@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/render.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 
@@ -17,6 +18,7 @@ void ResetGameState() {
   PlayerPrefs::Use(nullptr);
   PlayerPrefs::ResetInMemory();
   Clock::Use(nullptr);
+  RenderSettings::Reset();
 }
 
 }  // namespace vantrel
