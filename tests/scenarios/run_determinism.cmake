@@ -3,7 +3,7 @@
 foreach(run 1 2)
   file(REMOVE_RECURSE ${WORK}/${run})
   execute_process(COMMAND ${VANTREL} --headless --script ${SCRIPT} --data-dir ${WORK}/${run}
-                          --seed 7 --clock 2026-03-01T12:00:00
+                          --seed 7 --clock 2026-03-01T12:00:00 --language en
                   RESULT_VARIABLE status OUTPUT_VARIABLE out_${run})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} failed with status ${status}:\n${out_${run}}")

@@ -8,6 +8,11 @@ set(extra "")
 if(first_line MATCHES "^# args: (.*)$")
   separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
+# The scripts expect English unless they ask otherwise, whatever the
+# machine's locale.
+if(NOT extra MATCHES "--language")
+  list(APPEND extra --language en)
+endif()
 execute_process(COMMAND ${VANTREL} --headless --script ${SCRIPT} --data-dir ${WORK}/data ${extra}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
