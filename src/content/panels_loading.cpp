@@ -4,7 +4,9 @@
 #include <exception>
 #include <string>
 
+#include "car/drift_manager.h"
 #include "content/content.h"
+#include "content/drift_panel.h"
 #include "content/sprites.h"
 #include "content/ui_builder.h"
 #include "frontend/fd_panels.h"
@@ -131,6 +133,8 @@ GameObject* MakeGamePanel() {
       ui::MakeButton(form, "homeBtn", "主页", "Home", {-540, 300}, {160, 70}, ui::kGrey, 28);
   panel->levelBtn =
       ui::MakeButton(form, "levelBtn", "关卡", "Levels", {540, 300}, {160, 70}, ui::kBlue, 28);
+  GameObject* drift = BuildDriftManager(form);
+  panel->driftManager = drift->GetComponent<DriftManager>();
   return parts.root;
 }
 

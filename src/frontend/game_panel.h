@@ -7,6 +7,8 @@
 
 namespace vantrel {
 
+class DriftManager;
+
 class GamePanel : public BasePanel {
  public:
   static constexpr const char* kTypeName = "GamePanel";
@@ -14,6 +16,8 @@ class GamePanel : public BasePanel {
 
   Ref<Button> levelBtn;  // opens the level selection
   Ref<Button> homeBtn;   // back to the home screen through its loading scene
+  // The drift scorer; the player's car takes it from here when it is made.
+  Ref<DriftManager> driftManager;
 
   void Init() override;
   // The panel is the driving screen itself: it shows at once, with no
