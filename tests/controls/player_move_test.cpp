@@ -1,0 +1,129 @@
+// The driving command interface: the first throttle starts the run,
+// steering acts only while driving, releases always reach the car, and the
+// keyboard forwards changes so that it never undoes a held button.
+#include <gtest/gtest.h>
+
+#include "car/car_physics.h"
+#include "content/content.h"
+#include "controls/input_sources.h"
+#include "controls/player_move.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/vehicle_controller.h"
+#include "state/config.h"
+#include "state/game_state_reset.h"
+
+namespace vantrel {
+namespace {
+
+class PlayerMoveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameState();
+    RegisterContent();
+    Config::PadMode = 1;  // the buttons, as start-up loads by default
+    {
+      Engine::BuildScope scope;
+      GameObject* go = GameObject::Create("Player");
+      body = go->AddComponent<Rigidbody>();
+      body->setUseGravity(false);
+      controller = go->AddComponent<VehicleController>();
+      car = go->AddComponent<CarPhysics>();
+      move = go->AddComponent<PlayerMove>();
+      go->AddComponent<MyPlayerManager>();
+      go->AddComponent<DrivingInput>();
+    }
+    engine.RunFrame(0);  // starts: the car waits, braked
+  }
+  Engine engine;
+  Rigidbody* body = nullptr;
+  VehicleController* controller = nullptr;
+  CarPhysics* car = nullptr;
+  PlayerMove* move = nullptr;
+};
+
+TEST_F(PlayerMoveTest, TheFirstThrottleOnlyStartsTheRunAndSteeringWaitsForIt) {
+  EXPECT_EQ(Config::MyPlayer.get()->playerMove.get(), move);
+  EXPECT_EQ(controller->handbrakeInput(), 1);
+  Config::Step = Config::stepInGameButNotReady;
+
+  move->Turn(-1);
+  EXPECT_EQ(controller->steerInput(), 0) << "no steering while waiting";
+  move->Forward(1);
+  EXPECT_EQ(Config::Step, Config::stepInGame);
+  EXPECT_EQ(controller->handbrakeInput(), 0);
+  EXPECT_EQ(controller->gasInput(), 0) << "the first press gives no throttle";
+
+  move->Forward(1);
+  EXPECT_EQ(controller->gasInput(), 1);
+  EXPECT_FLOAT_EQ(body->drag(), 0.05f);
+  move->Turn(-1);
+  EXPECT_FLOAT_EQ(controller->steerInput(), -0.7f);
+
+  // Back gives full braking (and reverse once stopped); release coasts.
+  move->Forward(-1);
+  EXPECT_EQ(controller->gasInput(), -1);
+  EXPECT_EQ(controller->brakeInput(), 1);
+  move->Forward(0);
+  EXPECT_EQ(controller->gasInput(), 0);
+  EXPECT_FLOAT_EQ(body->drag(), 0.2f);
+}
+
+TEST_F(PlayerMoveTest, ReleasesReachTheCarInEveryStep) {
+  Config::Step = Config::stepInGame;
+  move->Forward(1);
+  move->Turn(1);
+  Config::Step = Config::stepPause;
+  move->Forward(0);
+  move->Turn(0);
+  EXPECT_EQ(controller->gasInput(), 0);
+  EXPECT_EQ(controller->steerInput(), 0);
+}
+
+TEST_F(PlayerMoveTest, ResetStopsTheCarAndMayLeaveTheWheelsTurned) {
+  Config::Step = Config::stepInGame;
+  move->Forward(1);
+  move->Reset(true);
+  EXPECT_EQ(controller->gasInput(), 0);
+  EXPECT_EQ(controller->handbrakeInput(), 1);
+  EXPECT_NEAR(std::fabs(controller->steerInput()), 0.05f, 1e-6);
+  move->Reset(false);
+  EXPECT_EQ(controller->steerInput(), 0);
+}
+
+TEST_F(PlayerMoveTest, TheKeyboardForwardsChangesAndNeverUndoesAHeldButton) {
+  Config::Step = Config::stepInGame;
+  move->Forward(1);  // a hold button is held
+  for (int i = 0; i < 5; ++i) engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(controller->gasInput(), 1) << "a keyboard at rest leaves the button alone";
+
+  engine.input().SetAxis("Horizontal", 1);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_FLOAT_EQ(controller->steerInput(), 0.7f);
+  engine.input().SetAxis("Horizontal", 0);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(controller->steerInput(), 0);
+  engine.input().SetAxis("Vertical", -1);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(controller->gasInput(), -1);
+}
+
+TEST(InputGyroTest, FaceDownKeepsTheRollContinuous) {
+  Engine engine;
+  InputGyro* gyro = GameObject::Create("tilt")->AddComponent<InputGyro>();
+  struct Case {
+    Vector3 acceleration;
+    float rollReal;
+  };
+  for (Case c : {Case{{0, -0.1f, -0.9f}, 9}, Case{{0, -0.1f, 0.5f}, 171}, Case{{0, 0.1f, 0.5f}, -171}}) {
+    engine.input().SetAcceleration(c.acceleration);
+    gyro->UpdateMe();
+    EXPECT_NEAR(gyro->rollReal, c.rollReal, 1e-3);
+  }
+  engine.input().SetAcceleration({0.5f, -0.1f, -0.9f});
+  gyro->UpdateMe();
+  EXPECT_FLOAT_EQ(gyro->pitch, 1.0f) << "45 degrees of pitch is past the 35 limit";
+}
+
+}  // namespace
+}  // namespace vantrel
