@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "car/car_physics.h"
+#include "controls/player_move.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -10,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "state/brawn_manager.h"
+#include "state/config.h"
 #include "state/config_fields.h"
 
 namespace vantrel {
@@ -77,6 +80,31 @@ PathValue ReadObject(const std::string& name) {
                         {"position", Vec(t.position())},
                         {"euler", Vec(t.eulerAngles())}});
 }
+PathValue ReadCar(const std::string& field) {
+  MyPlayerManager* player = Config::MyPlayer.get();
+  CarPhysics* car = player ? player->carPhysics.get() : nullptr;
+  if (!car) return PathValue::Fail("no player's car in this scene");
+  const std::map<std::string, std::function<nlohmann::json()>> fields = {
+      {"Speed", [&] { return FloatToJson(car->Speed); }},
+      {"Speed01", [&] { return FloatToJson(car->Speed01); }},
+      {"driftPointTotal", [&] { return nlohmann::json(car->driftPointTotal); }},
+      {"isDrifting", [&] { return nlohmann::json(car->isDrifting); }},
+      {"isDriftScoring", [&] { return nlohmann::json(car->isDriftScoring); }},
+      {"delayDrift", [&] { return FloatToJson(car->delayDrift); }},
+      {"speedDelayDrift", [&] { return FloatToJson(car->speedDelayDrift); }},
+      {"driftPoint", [&] { return FloatToJson(car->driftPoint); }},
+      {"driftFactor", [&] { return nlohmann::json(car->driftFactor); }},
+      {"sensDrift", [&] { return nlohmann::json(car->sensDrift); }},
+      {"waitDriftFailed", [&] { return FloatToJson(car->waitDriftFailed); }},
+      {"isWrongWay", [&] { return nlohmann::json(car->isWrongWay); }},
+      {"timeWrongWay", [&] { return FloatToJson(car->timeWrongWay); }},
+      {"CarDamage", [&] { return FloatToJson(car->CarDamage); }},
+      {"isInCity", [&] { return nlohmann::json(car->isInCity); }},
+  };
+  auto it = fields.find(field);
+  if (it == fields.end()) return PathValue::Fail("no such CarPhysics field: " + field);
+  return PathValue::Ok(it->second());
+}
 }  // namespace
 
 void RegisterPathRoot(const std::string& root, PathReader reader) {
@@ -110,13 +138,7 @@ void RegisterCorePaths() {
     if (!rest.empty()) return PathValue::Fail("no such path: sounds." + rest);
     return PathValue::Ok(Audio::TakeStartedSounds());
   });
-  // Roots whose subsystems are not in this build yet answer clearly.
-  for (const char* pending : {"car"}) {
-    const std::string root = pending;
-    RegisterPathRoot(root, [root](const std::string&) {
-      return PathValue::Fail(root + " paths are not available in this build yet");
-    });
-  }
+  RegisterPathRoot("car", ReadCar);
 }
 
 }  // namespace vantrel

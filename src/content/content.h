@@ -6,6 +6,9 @@ namespace vantrel {
 // The scene the game opens with; its loading bar leads to "MainMenu".
 inline constexpr const char* kStartSceneName = "Start";
 
+// The police cars of the garage, numbered from 1.
+inline constexpr int kCarCount = 10;
+
 // Registers every scene, prefab and asset of the game. Idempotent.
 void RegisterContent();
 
@@ -13,6 +16,7 @@ void RegisterContent();
 void RegisterScenes();
 void RegisterPrefabs();
 void RegisterSounds();
+void RegisterCars();  // "car/Car1" .. "car/Car10"
 // Front-end panels ("UI/" + type name) and the operations they bind.
 void RegisterHomePanels();     // the canvas, MainPanel
 void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel, GamePanel, FD panels

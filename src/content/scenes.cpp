@@ -6,6 +6,7 @@
 
 #include "content/content.h"
 #include "frontend/game_scene.h"
+#include "content/test_ground.h"
 #include "frontend/language_manager.h"
 #include "frontend/load_scenes.h"
 #include "frontend/main_panel.h"
@@ -28,6 +29,8 @@ void AddDrivingStartUp() {
   auto* startUp = GameObject::Create("StartUp")->AddComponent<StartUp>();
   startUp->FromInGame = true;
   startUp->initCAR = true;
+  // This is a drift game: its driving scenes take the drift handling.
+  startUp->forceModeNormalDrift = 2;
 }
 
 // The one language manager of the run, kept across loads.
@@ -52,7 +55,16 @@ void BuildMainMenu() {
 // menu's "FreeFlight" is only this).
 void BuildDrivingScene() {
   EnsureLanguageManager();
+  // The road under the spawn point, until the city is built around it.
+  BuildFlatGround({-1257, 40, -1095}, 800);
   AddDrivingStartUp();
+  AddFreeRideStart();
+}
+
+void BuildTestGroundScene() {
+  EnsureLanguageManager();
+  AddMenuStartUp();
+  BuildTestGround();
 }
 
 // The front end's game scene: its component comes first, so the in-game
@@ -75,6 +87,7 @@ void RegisterScenes() {
   SceneRegistry::Register("MainMenu", BuildMainMenu);
   SceneRegistry::Register("GameScene", BuildGameScene);
   SceneRegistry::Register("FreeFlight", BuildDrivingScene);
+  SceneRegistry::Register("TestGround", BuildTestGroundScene);
   SceneRegistry::Register("LoadScene", BuildLoadingScene<LoadScene>);
   SceneRegistry::Register("LoadGarageScene", BuildLoadingScene<LoadGarageScene>);
   SceneRegistry::Register("LoadHomeScene", BuildLoadingScene<LoadHomeScene>);

@@ -1,0 +1,75 @@
+#include "content/test_ground.h"
+
+#include <memory>
+
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/vehicle_controller.h"
+#include "state/config.h"
+
+namespace vantrel {
+
+namespace {
+// Sets the waiting step once the scene has started, as placing the car
+// does; later the mission manager takes this over.
+class FreeRideStart : public Component {
+ public:
+  void Start() override {
+    Config::Step = Config::stepInGameButNotReady;
+    Config::MissionStep = Config::mstepNone;
+  }
+};
+
+GameObject* Block(const std::string& name, const std::string& tag, Vector3 position, Vector3 size,
+                  Color color, bool kinematicBody) {
+  GameObject* go = GameObject::Create(name);
+  go->setTag(tag);
+  go->transform().setPosition(position);
+  go->AddComponent<BoxCollider>()->setSize(size);
+  go->AddComponent<MeshFilter>()->mesh = Meshes::Box(size, color);
+  go->AddComponent<MeshRenderer>();
+  if (kinematicBody) {
+    auto* body = go->AddComponent<Rigidbody>();
+    body->setMass(800);
+    body->setIsKinematic(true);
+  }
+  return go;
+}
+}  // namespace
+
+void BuildFlatGround(Vector3 centre, float size) {
+  GameObject* go = GameObject::Create("Ground");
+  go->setLayer(0);
+  go->transform().setPosition(centre);
+  // Two triangles: rays against one huge box come back off its surface.
+  const float h = size / 2;
+  auto collision = std::make_shared<Mesh>();
+  collision->vertices = {{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}};
+  collision->triangles = {0, 1, 2, 0, 2, 3};
+  collision->RecalculateBounds();
+  go->AddComponent<MeshCollider>()->setSharedMesh(collision);
+  go->AddComponent<MeshFilter>()->mesh = Meshes::Plane(size, size, 8, Color(0.25f, 0.25f, 0.27f, 1));
+  go->AddComponent<MeshRenderer>();
+}
+
+void BuildTestGround() {
+  BuildFlatGround({0, 0, 0}, 600);
+  Block("Wall", "Untagged", {0, 1, 120}, {40, 2, 1}, Color(0.6f, 0.55f, 0.5f, 1), false);
+  Block("TrafficCar1", "TrafficCar", {-30, 0.8f, 60}, {1.8f, 1.4f, 4.2f}, Color(0.8f, 0.7f, 0.1f, 1), true);
+  Block("TrafficCar2", "TrafficCar", {30, 0.8f, 80}, {1.8f, 1.4f, 4.2f}, Color(0.1f, 0.6f, 0.2f, 1), true);
+  Block("Prop1", "RigidKine", {-10, 1.5f, 40}, {1, 1, 1}, Color(0.7f, 0.3f, 0.1f, 1), true);
+  Block("Prop2", "RigidKine", {10, 1.5f, 40}, {1, 1, 1}, Color(0.7f, 0.3f, 0.1f, 1), true);
+  Block("Cone", "DriftOK", {25, 0.4f, 30}, {0.5f, 0.8f, 0.5f}, Color(1, 0.4f, 0, 1), false);
+  // The drift handling, chosen before the car's controller is made.
+  Config::MODE_DRIFT = true;
+  VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kDriftPreset);
+  if (GameObject* car = Resources::Instantiate("car/Car1", {0, 0.8f, 0}, Quaternion::identity()))
+    car->setName("Player");
+  AddFreeRideStart();
+}
+
+void AddFreeRideStart() { GameObject::Create("FreeRideStart")->AddComponent<FreeRideStart>(); }
+
+}  // namespace vantrel
