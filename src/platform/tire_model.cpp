@@ -40,8 +40,7 @@ TireForce ComputeTireForce(const TireParams& p, const TireInput& in) {
   const float sensitivity = std::clamp(1 - p.loadSensitivity * (relativeLoad - 1), 0.5f, 1.5f);
   const float grip = load * in.friction * sensitivity;
 
-  const TireCurve longCurve{p.longSlideRatio / std::max(p.longPeakRatio, 1e-4f),
-                            p.longSlideLevel};
+  const TireCurve longCurve{p.longSlideRatio / std::max(p.longPeakRatio, 1e-4f), p.longSlideLevel};
   const TireCurve latCurve{p.latSlideDeg / std::max(p.latPeakDeg, 1e-4f), p.latSlideLevel};
   // Each direction takes its share of the combined slip: a wheel spinning
   // at many times its peak slip ratio keeps only a sliver of sideways grip.

@@ -25,14 +25,14 @@ struct TireCurve {
 };
 
 struct TireParams {
-  float latPeakDeg = 8;        // slip angle of the peak sideways force
-  float latSlideDeg = 25;      // slip angle where the sideways force has fallen to its slide level
-  float latSlideLevel = 0.7f;  // sideways force share left when sliding
-  float longPeakRatio = 0.12f;   // slip ratio of the peak drive or braking force
-  float longSlideRatio = 0.6f;   // slip ratio where it has fallen to its slide level
+  float latPeakDeg = 8;         // slip angle of the peak sideways force
+  float latSlideDeg = 25;       // slip angle where the sideways force has fallen to its slide level
+  float latSlideLevel = 0.7f;   // sideways force share left when sliding
+  float longPeakRatio = 0.12f;  // slip ratio of the peak drive or braking force
+  float longSlideRatio = 0.6f;  // slip ratio where it has fallen to its slide level
   float longSlideLevel = 0.75f;  // drive or braking force share left when spinning or locked
-  float latGrip = 1;   // sideways friction multiplier
-  float longGrip = 1;  // forward friction multiplier
+  float latGrip = 1;             // sideways friction multiplier
+  float longGrip = 1;            // forward friction multiplier
   // Grip grows less than the load does: the friction coefficient at load F
   // is scaled by 1 - loadSensitivity * (F / referenceLoad - 1), kept within
   // [0.5, 1.5].

@@ -21,7 +21,7 @@ constexpr float kKmhPerMs = 3.6f;
 // grip is stiff against a light wheel, and sub-steps keep the spin smooth
 // when the driver floors it or locks the brakes.
 constexpr int kSpinSubsteps = 4;
-// Spin offset (rad/s) for the numerical slope of the drive force.
+// Spin offset (rad/s) for the numerical slope of the tire's forward force.
 constexpr float kSpinProbe = 0.05f;
 
 const char* const kWheelNames[VehicleController::kWheelCount] = {"WheelFL", "WheelFR", "WheelRL",
@@ -212,7 +212,8 @@ void VehicleController::SetTireModel(int tireNumber) {
       old->gameObject().setName("Tire (replaced)");
       Object::Destroy(&old->gameObject());
     }
-    GameObject* model = Resources::Instantiate(name, visual->position(), visual->rotation(), visual);
+    GameObject* model =
+        Resources::Instantiate(name, visual->position(), visual->rotation(), visual);
     if (!model) continue;
     model->setName("Tire");
     model->transform().setLocalPosition(Vector3::zero());
@@ -266,8 +267,8 @@ void VehicleController::UpdateSteering(float dt, const Vector3& fwd, const Vecto
     // the car is actually going, plus the driver's steering, which counts
     // for less the further the tail is out, so that a held turn settles
     // into a drift instead of a spin, and letting go straightens the car.
-    const Vector3 rearAxle = rb->position() + rb->rotation() * Vector3(0, tuning_.attachHeight,
-                                                                       tuning_.rearAxleZ);
+    const Vector3 rearAxle =
+        rb->position() + rb->rotation() * Vector3(0, tuning_.attachHeight, tuning_.rearAxleZ);
     const Vector3 v = rb->GetPointVelocity(rearAxle);
     const float slide = std::atan2(Vector3::Dot(v, right), Vector3::Dot(v, fwd)) * kRadToDeg;
     const float steerShare =
@@ -454,7 +455,12 @@ void VehicleController::RunSpinGroup(const int* indices, int count, const Drive&
 
 void VehicleController::FixedUpdate() {
   Rigidbody* rb = body();
-  if (!rb || rb->isKinematic()) return;
+  if (!rb || rb->isKinematic()) {
+    // A body held still (or missing) slides nowhere, and says so.
+    for (WheelState& w : wheels_) w.sidewaysSkid = 0;
+    if (onDriftStatus) onDriftStatus(false);
+    return;
+  }
   const float dt = Time::deltaTime();
   if (!(dt > 0)) return;
 
@@ -462,7 +468,6 @@ void VehicleController::FixedUpdate() {
   const Quaternion rotation = rb->rotation();
   const Vector3 fwd = rotation * Vector3::forward();
   const Vector3 right = rotation * Vector3::right();
-  const Vector3 up = rotation * Vector3::up();
 
   UpdateSteering(dt, fwd, right);
   for (int i = 0; i < kWheelCount; ++i) SenseGround(i, position, rotation);
@@ -477,11 +482,6 @@ void VehicleController::FixedUpdate() {
   RunSpinGroup(&front[0], 1, drive, dt, totalLoad);
   RunSpinGroup(&front[1], 1, drive, dt, totalLoad);
   RunSpinGroup(rear, 2, drive, dt, totalLoad);
-
-  if (tuning_.counterSteeringAssist && tuning_.assistYawDamping > 0 && std::fabs(steer_) < 0.05f) {
-    const float yawRate = Vector3::Dot(rb->angularVelocity(), up);
-    rb->AddTorque(up * (-yawRate * tuning_.assistYawDamping * rb->inertiaTensor().y));
-  }
 
   if (onDriftStatus) onDriftStatus(std::fabs(rearRightSkid()) > kDriftSkid);
 }

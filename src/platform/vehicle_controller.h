@@ -15,7 +15,11 @@
 // callbacks on the road. Visual wheels are children named WheelFL, WheelFR,
 // WheelRL and WheelRR (made when missing); the tire smoke comes from
 // particle emitters SmokeFL..SmokeRR and the exhaust flames from "Exhaust",
-// children the controller makes.
+// children the controller makes. The rear wheels share one spin (a locked
+// differential, as drift cars have).
+//
+// The preset is read at construction; the body's mass and centre of mass
+// are set in Start (and again whenever a preset or car is applied after).
 //
 // Threading: main thread only; everything runs in the engine's frame.
 #pragma once
@@ -52,8 +56,8 @@ class VehicleBehaviour {
 // What one wheel saw and did in the last fixed step.
 struct WheelState {
   bool grounded = false;
-  Vector3 contactPoint;  // world space; the ray's end when not grounded
-  Vector3 normal;        // ground normal at the contact
+  Vector3 contactPoint;   // world space; the ray's end when not grounded
+  Vector3 normal;         // ground normal at the contact
   float compression = 0;  // metres the spring is compressed (0 .. rest length)
   // Sideways slip speed of the contact over max(|forward speed|, 1 m/s):
   // about the tangent of the slip angle. 0 off the ground.
@@ -63,8 +67,8 @@ struct WheelState {
   float steerAngleDeg = 0;
   bool isRear = false;
   bool isRight = false;
-  float load = 0;      // newtons pressing the tire on the ground
-  float friction = 1;  // ground friction used
+  float load = 0;         // newtons pressing the tire on the ground
+  float friction = 1;     // ground friction used
   int terrainLayer = -1;  // terrain layer under the wheel, -1 off the terrain
 };
 
@@ -101,7 +105,10 @@ class VehicleController : public Component {
   void setAntiRollFront(float value) { tuning_.antiRollFront = value < 0 ? 0 : value; }
   float antiRollRear() const { return tuning_.antiRollRear; }
   void setAntiRollRear(float value) { tuning_.antiRollRear = value < 0 ? 0 : value; }
-  // Steers the front wheels into a slide while the steering is released.
+  // Steers the front wheels into a slide, fully once the steering is
+  // released, so that letting go catches the car; with the steering held
+  // it keeps a drift from turning into a spin. The drift preset relies on
+  // it: without it, a slide under full throttle is not caught.
   bool counterSteeringAssist() const { return tuning_.counterSteeringAssist; }
   void setCounterSteeringAssist(bool on) { tuning_.counterSteeringAssist = on; }
   bool exhaustFlames() const { return tuning_.exhaustFlames; }
@@ -159,8 +166,8 @@ class VehicleController : public Component {
 
  private:
   struct WheelRig {
-    Vector3 attach;      // body frame
-    float spin = 0;      // rad/s
+    Vector3 attach;       // body frame
+    float spin = 0;       // rad/s
     float spinAngle = 0;  // degrees, for the visual wheel
     float suspensionLength = 0;
     Ref<Rigidbody> ground;  // the body under the wheel, if it has one
@@ -170,6 +177,13 @@ class VehicleController : public Component {
   struct Drive {
     float throttle = 0;  // -1..1 after the reverse logic
     float brake = 0;     // 0..1
+  };
+  struct Contact {
+    Vector3 along, across;  // the tire's heading and its right, on the ground
+    TireInput input;
+    TireParams params;
+    float brakeTorque = 0;
+    Rigidbody* ground = nullptr;
   };
 
   Rigidbody* body() const;
@@ -181,13 +195,6 @@ class VehicleController : public Component {
   float DriveForceAt(float throttle, float surfaceSpeed) const;
   void SenseGround(int index, const Vector3& position, const Quaternion& rotation);
   void ApplyAntiRoll(int left, int right, float stiffness);
-  struct Contact {
-    Vector3 along, across;  // the tire's heading and its right, on the ground
-    TireInput input;
-    TireParams params;
-    float brakeTorque = 0;
-    Rigidbody* ground = nullptr;
-  };
   Contact PrepareContact(int index, const Drive& drive, const Quaternion& rotation);
   void RunSpinGroup(const int* indices, int count, const Drive& drive, float dt, float totalLoad);
   void ApplySpeedCap();

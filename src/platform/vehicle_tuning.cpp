@@ -31,14 +31,14 @@ struct Field {
   std::function<void*(VehicleTuning&)> at;
 };
 
-#define VT_FLOAT(group, key, member) \
-  Field { group, key, Field::Kind::kFloat, [](VehicleTuning& t) -> void* { return &t.member; } }
-#define VT_BOOL(group, key, member) \
-  Field { group, key, Field::Kind::kBool, [](VehicleTuning& t) -> void* { return &t.member; } }
-#define VT_VEC3(group, key, member) \
-  Field { group, key, Field::Kind::kVector3, [](VehicleTuning& t) -> void* { return &t.member; } }
-#define VT_LIST(group, key, member) \
-  Field { group, key, Field::Kind::kFloatList, [](VehicleTuning& t) -> void* { return &t.member; } }
+// clang-format off
+#define VT_FIELD(kind, group, key, member) \
+  Field{group, key, Field::Kind::kind, [](VehicleTuning& t) -> void* { return &t.member; }}
+#define VT_FLOAT(group, key, member) VT_FIELD(kFloat, group, key, member)
+#define VT_BOOL(group, key, member) VT_FIELD(kBool, group, key, member)
+#define VT_VEC3(group, key, member) VT_FIELD(kVector3, group, key, member)
+#define VT_LIST(group, key, member) VT_FIELD(kFloatList, group, key, member)
+// clang-format on
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
@@ -62,7 +62,6 @@ const std::vector<Field>& Fields() {
       VT_FLOAT("steering", "counterSteerGain", counterSteerGain),
       VT_FLOAT("steering", "counterSteerMinSpeed", counterSteerMinSpeed),
       VT_FLOAT("steering", "driftAngleLimitDeg", driftAngleLimitDeg),
-      VT_FLOAT("steering", "assistYawDamping", assistYawDamping),
       VT_FLOAT("drive", "engineForce", engineForce),
       VT_FLOAT("drive", "nominalTopSpeedKmh", nominalTopSpeedKmh),
       VT_FLOAT("drive", "reverseForce", reverseForce),
@@ -101,6 +100,7 @@ const std::vector<Field>& Fields() {
 #undef VT_BOOL
 #undef VT_VEC3
 #undef VT_LIST
+#undef VT_FIELD
 
 const Field* FindField(const std::string& group, const std::string& key) {
   for (const Field& f : Fields())
@@ -262,7 +262,7 @@ bool VehicleTuningSet::Parse(const std::string& text, VehicleTuningSet& out, std
         error = "car number " + number + " is not a number";
         return false;
       }
-      CarVariant car;
+      CarVariant car{base.mass, base.engineForce, base.nominalTopSpeedKmh, 1};
       if (!ReadCar(number, body, car, error)) return false;
       parsed.cars_[static_cast<int>(n)] = car;
     }

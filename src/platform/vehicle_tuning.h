@@ -37,8 +37,8 @@ struct VehicleTuning {
   float attachHeight = 0;  // where the suspension is fixed to the body, body frame
   float wheelRadius = 0.33f;
   float suspensionRestLength = 0.35f;
-  float springRate = 35000;  // N per metre of compression
-  float damperRate = 3000;   // N per metre per second
+  float springRate = 35000;   // N per metre of compression
+  float damperRate = 3000;    // N per metre per second
   float wheelInertia = 1.2f;  // kg m^2, the wheel with its share of the drive line
 
   // Steering and assistance.
@@ -47,10 +47,13 @@ struct VehicleTuning {
   float steerReductionSpeedKmh = 100;
   float steerRateDegPerSec = 200;
   bool counterSteeringAssist = true;
-  float counterSteerGain = 1.0f;      // share of the front axle's drift angle steered into
-  float counterSteerMinSpeed = 3;     // m/s
-  float driftAngleLimitDeg = 35;  // tail-out angle at which the steering input no longer counts
-  float assistYawDamping = 0;         // 1/s, yaw-rate damping while the steering is released
+  // The assist turns the front wheels by this share of the rear axle's
+  // drift angle, above counterSteerMinSpeed (m/s); the driver's steering
+  // counts for less as the drift angle grows, and not at all from
+  // driftAngleLimitDeg.
+  float counterSteerGain = 1.0f;
+  float counterSteerMinSpeed = 3;
+  float driftAngleLimitDeg = 35;
 
   // Drive and brakes.
   float engineForce = 4800;  // at the rear contact patches, both wheels
@@ -68,7 +71,8 @@ struct VehicleTuning {
   TireParams tire;
   float frontGrip = 1.1f;
   float rearGrip = 0.75f;
-  float handbrakeRearGrip = 0.6f;  // sideways grip multiplier of the rears while the handbrake is on
+  // Sideways grip multiplier of the rear tires with the handbrake fully on.
+  float handbrakeRearGrip = 0.6f;
 
   // Anti-roll bars: N per metre of left-right compression difference.
   float antiRollFront = 12000;
@@ -86,9 +90,10 @@ struct VehicleTuning {
 };
 
 // Variation of one car model (1..10) applied over a preset.
+// A key the file leaves out keeps the drift preset's value.
 struct CarVariant {
   float mass = 1200;
-  float engineForce = 5500;
+  float engineForce = 4800;
   float topSpeedKmh = 180;
   float gripScale = 1;  // multiplies every grip of the preset
 

@@ -87,8 +87,8 @@ TEST(VehicleTuningTest, ParseKeepsDriftValuesForMissingKeysAndRefusesBrokenFiles
 }
 
 TEST(VehicleTuningTest, DataDirectoryComesFirstAndAnUnreadableFileFallsBackToBuiltIns) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("vehicle_tuning_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("vehicle_tuning_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "content/data");
   const auto file = dir / "content/data/vehicle_tuning.json";
   std::ofstream(file) << R"({"presets": {"drift": {"id": 3, "body": {"mass": 777}}}})";
@@ -332,14 +332,16 @@ TEST_F(VehicleControllerTest, ThrottleAndSteeringSlideTheRearAndReleasingCatches
     float kmh;
     float steer;
     float holdAfterSlide;  // seconds of drifting before the steering is released
+    int carModel;          // 0: the preset itself
   };
-  for (const Case c : {Case{55, 0.7f, 0}, Case{55, -0.7f, 0.5f}, Case{80, 0.7f, 1.0f},
-                       Case{110, -0.7f, 0}}) {
-    SCOPED_TRACE("speed " + std::to_string(c.kmh) + " steer " + std::to_string(c.steer) +
-                 " hold " + std::to_string(c.holdAfterSlide));
+  for (const Case c : {Case{55, 0.7f, 0, 0}, Case{55, -0.7f, 0.5f, 1}, Case{80, 0.7f, 1.0f, 0},
+                       Case{110, -0.7f, 0, 10}}) {
+    SCOPED_TRACE("speed " + std::to_string(c.kmh) + " steer " + std::to_string(c.steer) + " hold " +
+                 std::to_string(c.holdAfterSlide) + " car " + std::to_string(c.carModel));
     Fresh();
     Ground();
     MakeCar();
+    car->ApplyCar(c.carModel);
     ReachSpeed(c.kmh);
     car->setMaxSpeedKmh(car->nominalTopSpeedKmh());
     car->setSteerInput(c.steer);
@@ -449,7 +451,8 @@ TEST_F(VehicleControllerTest, HardImpactsCountAsCrashesAndBrushingAWallDoesNot) 
     float kmh;
     bool crash;
   };
-  for (const Case c : {Case{"head-on at 40 km/h", 40, true}, Case{"creeping at 4 km/h", 4, false}}) {
+  for (const Case c :
+       {Case{"head-on at 40 km/h", 40, true}, Case{"creeping at 4 km/h", 4, false}}) {
     SCOPED_TRACE(c.name);
     Fresh();
     Ground();
@@ -599,7 +602,8 @@ TEST_F(VehicleControllerTest, SmokeColourTireModelsAndExhaustFlames) {
     EXPECT_NE(w->Find("Tire"), nullptr) << wheel;
   }
 
-  ParticleEmitter* flame = car->transform().Find("Exhaust")->gameObject().GetComponent<ParticleEmitter>();
+  ParticleEmitter* flame =
+      car->transform().Find("Exhaust")->gameObject().GetComponent<ParticleEmitter>();
   ASSERT_NE(flame, nullptr);
   car->setGasInput(1);
   Run(1);
