@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/engine.h"
 #include "platform/physics_internal.h"
 
@@ -49,7 +51,11 @@ struct RayHitRecord {
 // Collects accepted hits along a ray; with `all` off it keeps the nearest.
 struct RayCollector : btCollisionWorld::RayResultCallback {
   RayCollector(const PhysicsImpl& impl, QueryFilter filter, bool all)
-      : impl(impl), filter(filter), all(all) {}
+      : impl(impl), filter(filter), all(all) {
+    // The default ray test against convex shapes stops short of the surface
+    // on large boxes (half a metre on a 2 km slab); the GJK cast is exact.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.Accepts(BodyOfProxy(proxy));

@@ -637,3 +637,22 @@ TEST_F(PhysicsTest, DestroyingOrSwitchingOffObjectsInCallbacksIsSafe) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(PhysicsRayTest, RaysMeetTheSurfaceOfLargeBoxesExactly) {
+  for (float size : {40.0f, 200.0f, 2000.0f, 4000.0f}) {
+    Engine engine;
+    GameObject* slab = GameObject::Create("slab");
+    slab->transform().setPosition({0, -0.5f, 0});
+    slab->AddComponent<BoxCollider>()->setSize({size, 1, size});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 2, -7}, Vector3::down(), hit, 10)) << size;
+    EXPECT_NEAR(hit.point.y, 0, 1e-3) << size;
+    EXPECT_NEAR(hit.distance, 2, 1e-3) << size;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
