@@ -18,16 +18,6 @@ namespace {
 
 RectTransform* Rect(GameObject* go) { return go->GetComponent<RectTransform>(); }
 
-// A panel with its form wired as the part that pops in and slides out.
-template <class T>
-T* MakeRoot(const char* name, Vector2 formSize, Transform*& form, GameObject*& root) {
-  ui::PanelParts parts = ui::MakePanel(name, formSize);
-  auto* panel = parts.root->AddComponent<T>();
-  panel->formTransForm = Rect(parts.form);
-  form = &parts.form->transform();
-  root = parts.root;
-  return panel;
-}
 
 // A label that fills its parent and takes no touches.
 void MakeStretchedLabel(GameObject* parent, const char* zh, const char* en, int fontSize) {
@@ -80,7 +70,7 @@ GameObject* MakeSignPanel() {
   const Vector2 size{1000, 600};
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<SignPanel>("SignPanel", size, form, root);
+  auto* panel = ui::MakePanelRoot<SignPanel>("SignPanel", size, form, root);
   ui::MakeBilingualLabel(form, "title", "七日签到", "7-Day Sign-in", {0, 250}, {600, 60}, 40);
   const Vector2 day{200, 190};
   for (int d = 0; d < SignPanel::kDays; ++d) {
@@ -99,7 +89,7 @@ GameObject* MakeTurnPanel() {
   const Vector2 size{980, 620};
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<TurnPanel>("TurnPanel", size, form, root);
+  auto* panel = ui::MakePanelRoot<TurnPanel>("TurnPanel", size, form, root);
   const Vector2 centre{-200, -10};
   const float radius = 250;
   GameObject* wheel =
@@ -147,7 +137,7 @@ GameObject* MakeGirdPanel() {
   const Vector2 size{980, 620};
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<GirdPanel>("GirdPanel", size, form, root);
+  auto* panel = ui::MakePanelRoot<GirdPanel>("GirdPanel", size, form, root);
   // Indexed by prize kind: coins, stamina.
   panel->sprites = {GeneratedSprite("coin"), GeneratedSprite("bolt")};
   const Vector2 cell{150, 150};

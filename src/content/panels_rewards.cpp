@@ -23,16 +23,6 @@ namespace {
 
 RectTransform* Rect(GameObject* go) { return go->GetComponent<RectTransform>(); }
 
-// A panel with its form wired as the part that pops in and slides out.
-template <class T>
-T* MakeRoot(const char* name, Vector2 formSize, Transform*& form, GameObject*& root) {
-  ui::PanelParts parts = ui::MakePanel(name, formSize);
-  auto* panel = parts.root->AddComponent<T>();
-  panel->formTransForm = Rect(parts.form);
-  form = &parts.form->transform();
-  root = parts.root;
-  return panel;
-}
 
 // The offer of a rewarded video: title, icon, what it pays, and the two
 // buttons (decline, watch).
@@ -41,7 +31,7 @@ GameObject* MakeVideoOffer(const char* name, const std::string& icon, const char
                            const char* titleEn, const char* offerZh, const char* offerEn) {
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  T* panel = MakeRoot<T>(name, {720, 440}, form, root);
+  T* panel = ui::MakePanelRoot<T>(name, {720, 440}, form, root);
   ui::MakeBilingualLabel(form, "title", titleZh, titleEn, {0, 170}, {640, 60}, 40);
   ui::MakeImage(form, "icon", {0, 60}, {120, 120}, Color::white(), icon);
   ui::MakeBilingualLabel(form, "offer", offerZh, offerEn, {0, -40}, {640, 50}, 28);
@@ -66,7 +56,7 @@ GameObject* MakePackPanel() {
   const Vector2 size{760, 480};
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<PackPanel>("PackPanel", size, form, root);
+  auto* panel = ui::MakePanelRoot<PackPanel>("PackPanel", size, form, root);
   panel->itemSprite = GeneratedSprite("gift");
   ui::MakeBilingualLabel(form, "title", "暑期大礼包", "Summer Gift Pack", {0, 190}, {640, 60}, 40);
   GameObject* icon = ui::MakeImage(form, "itemSprite", {0, 80}, {130, 130});
@@ -125,7 +115,7 @@ GameObject* MakeSkinShopPanel() {
   const Vector2 size{1100, 640};
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<SkinShopPanel>("SkinShopPanel", size, form, root);
+  auto* panel = ui::MakePanelRoot<SkinShopPanel>("SkinShopPanel", size, form, root);
   ui::MakeBilingualLabel(form, "title", "皮肤商店", "Skin Shop", {0, 270}, {500, 60}, 40);
   GameObject* wallet =
       ui::MakeImage(form, "wallet", {-400, 270}, {230, 56}, {0, 0, 0, 0.45f}, "panel");
@@ -155,7 +145,7 @@ GameObject* MakeSettingPanel() {
   const Vector2 size{720, 560};
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<SettingPanel>("SettingPanel", size, form, root);
+  auto* panel = ui::MakePanelRoot<SettingPanel>("SettingPanel", size, form, root);
   ui::MakeBilingualLabel(form, "title", "设置", "Settings", {0, 220}, {500, 60}, 40);
   MakeSwitch(form, "music", "音乐", "Music", 120, panel->musicOpenBtn, panel->musicCloseBtn);
   MakeSwitch(form, "sound", "音效", "Sound", 30, panel->soundOpenBtn, panel->soundCloseBtn);
@@ -174,7 +164,7 @@ GameObject* MakeSettingPanel() {
 GameObject* MakeTipsPanel() {
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<TipsPanel>("TipsPanel", {560, 440}, form, root);
+  auto* panel = ui::MakePanelRoot<TipsPanel>("TipsPanel", {560, 440}, form, root);
   // Indexed by prize kind: coins, stamina.
   panel->sprites = {GeneratedSprite("coin"), GeneratedSprite("bolt")};
   ui::MakeBilingualLabel(form, "title", "恭喜获得", "You got", {0, 170}, {480, 60}, 40);
@@ -188,7 +178,7 @@ GameObject* MakeTipsPanel() {
 GameObject* MakeMsgPanel() {
   Transform* form = nullptr;
   GameObject* root = nullptr;
-  auto* panel = MakeRoot<MsgPanel>("MsgPanel", {640, 360}, form, root);
+  auto* panel = ui::MakePanelRoot<MsgPanel>("MsgPanel", {640, 360}, form, root);
   panel->message = ui::MakeLabel(form, "message", "", {0, 40}, {560, 180}, 30);
   panel->okBtm = ui::MakeButton(form, "okBtm", "确定", "OK", {0, -120}, {220, 72}, ui::kBlue, 30);
   return root;

@@ -32,6 +32,18 @@ struct PanelParts {
 PanelParts MakePanel(const std::string& name, Vector2 formSize = {900, 560},
                      Color backdrop = kDim, Color form = kForm);
 
+// A panel component T on a new panel, its form wired as the part
+// that pops in and slides out; `form` and `root` receive the two objects.
+template <class T>
+T* MakePanelRoot(const char* name, Vector2 formSize, Transform*& form, GameObject*& root) {
+  PanelParts parts = MakePanel(name, formSize);
+  auto* panel = parts.root->AddComponent<T>();
+  panel->formTransForm = parts.form->GetComponent<RectTransform>();
+  form = &parts.form->transform();
+  root = parts.root;
+  return panel;
+}
+
 GameObject* MakeImage(Transform* parent, const std::string& name, Vector2 position, Vector2 size,
                       Color color = Color::white(), const std::string& sprite = "");
 
