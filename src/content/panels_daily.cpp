@@ -185,12 +185,7 @@ std::string ParseDay(const OperationRegistry::Args& args, int& id) {
 
 template <class T>
 void BindPlain(const char* op, void (T::*fn)()) {
-  OperationRegistry::Bind<T>(T::kTypeName, op,
-                             [fn](T& panel, const OperationRegistry::Args& args) -> std::string {
-                               if (!args.empty()) return std::string("takes no arguments");
-                               (panel.*fn)();
-                               return "";
-                             });
+  OperationRegistry::BindNoArgs<T>(T::kTypeName, op, fn);
 }
 
 void RegisterOperations() {

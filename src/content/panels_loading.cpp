@@ -165,12 +165,7 @@ GameObject* MakeFDYPanel() {
 // An operation without arguments on the first live panel of its type.
 template <class Panel>
 void BindPlain(const std::string& type, const std::string& op, void (Panel::*action)()) {
-  OperationRegistry::Bind<Panel>(
-      type, op, [type, op, action](Panel& p, const OperationRegistry::Args& a) -> std::string {
-        if (!a.empty()) return "usage: " + type + "." + op + " (no arguments)";
-        (p.*action)();
-        return "";
-      });
+  OperationRegistry::BindNoArgs<Panel>(type, op, action);
 }
 
 void BindOperations() {

@@ -29,6 +29,18 @@ class OperationRegistry {
       return fn(*target, args);
     });
   }
+  // Binds a member operation that takes no arguments on the first live,
+  // active component of type T.
+  template <class T>
+  static void BindNoArgs(const std::string& typeName, const std::string& operation,
+                         void (T::*action)()) {
+    Bind<T>(typeName, operation,
+            [typeName, operation, action](T& target, const Args& args) -> std::string {
+              if (!args.empty()) return "usage: " + typeName + "." + operation + " (no arguments)";
+              (target.*action)();
+              return "";
+            });
+  }
   // "" on success; an error text when the operation is unknown or failed.
   static std::string Call(const std::string& qualifiedName, const Args& args);
   static bool Has(const std::string& qualifiedName);
