@@ -10,6 +10,7 @@ void RegisterContent() {
   RegisterPrefabs();
   RegisterHomePanels();
   RegisterLoadingPanels();
+  RegisterInGamePanels();
   RegisterRewardPanels();
   RegisterDailyPanels();
   RegisterScenes();

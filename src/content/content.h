@@ -19,7 +19,8 @@ void RegisterSounds();
 void RegisterCars();  // "car/Car1" .. "car/Car10"
 // Front-end panels ("UI/" + type name) and the operations they bind.
 void RegisterHomePanels();     // the canvas, MainPanel
-void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel, GamePanel, FD panels
+void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel, FD panels
+void RegisterInGamePanels();   // GamePanel, GetFuelPanel, PausePanel
 void RegisterRewardPanels();   // GetCoinsPanel, PackPanel, SkinShopPanel, BrawnPanel, SettingPanel,
                                // TipsPanel, MsgPanel
 void RegisterDailyPanels();    // SignPanel, TurnPanel, GirdPanel

@@ -4,13 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "car/drift_manager.h"
 #include "content/content.h"
-#include "content/drift_panel.h"
 #include "content/sprites.h"
 #include "content/ui_builder.h"
 #include "frontend/fd_panels.h"
-#include "frontend/game_panel.h"
 #include "frontend/level_panel.h"
 #include "frontend/load_panel.h"
 #include "frontend/start_panel.h"
@@ -116,28 +113,6 @@ GameObject* MakeUnlockPanel() {
   return parts.root;
 }
 
-// The in-game panel lies over the driving view: nothing of it but its
-// buttons takes touches.
-GameObject* MakeGamePanel() {
-  ui::PanelParts parts = ui::MakePanel(GamePanel::kTypeName, {1280, 720}, kClear, kClear);
-  parts.root->GetComponent<Image>()->raycastTarget = false;
-  auto* formImage = parts.form->GetComponent<Image>();
-  formImage->raycastTarget = false;
-  formImage->sprite = nullptr;
-  auto* panel = parts.root->AddComponent<GamePanel>();
-  auto* formRect = parts.form->GetComponent<RectTransform>();
-  formRect->Stretch();
-  panel->formTransForm = formRect;
-  Transform* form = &parts.form->transform();
-  panel->homeBtn =
-      ui::MakeButton(form, "homeBtn", "主页", "Home", {-540, 300}, {160, 70}, ui::kGrey, 28);
-  panel->levelBtn =
-      ui::MakeButton(form, "levelBtn", "关卡", "Levels", {540, 300}, {160, 70}, ui::kBlue, 28);
-  GameObject* drift = BuildDriftManager(form);
-  panel->driftManager = drift->GetComponent<DriftManager>();
-  return parts.root;
-}
-
 template <class Panel>
 GameObject* MakeRewardPanel(const std::string& chinese, const std::string& english,
                             const std::string& claimChinese, const std::string& claimEnglish) {
@@ -200,7 +175,6 @@ void RegisterLoadingPanels() {
   Resources::RegisterPrefab("UI/LoadPanel", MakeLoadPanel);
   Resources::RegisterPrefab("UI/LevelPanel", MakeLevelPanel);
   Resources::RegisterPrefab("UI/UnlockPanel", MakeUnlockPanel);
-  Resources::RegisterPrefab("UI/GamePanel", MakeGamePanel);
   Resources::RegisterPrefab("UI/FDPanel", MakeFDPanel);
   Resources::RegisterPrefab("UI/FDYPanel", MakeFDYPanel);
   BindOperations();

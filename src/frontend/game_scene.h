@@ -7,11 +7,13 @@
 
 namespace vantrel {
 
+class CarPhysics;
+
 class GameScene : public Component {
  public:
-  // The player's car as the in-game panel reads it. It becomes the car's
-  // physics wrapper once the car has one; until then it stays null.
-  Ref<Component> myAircraft;
+  // The player's car as the in-game panel reads it: the CarPhysics of the
+  // scene object "Player", taken at scene start.
+  Ref<CarPhysics> myAircraft;
 
   void Awake() override;
   void Start() override;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "car/car_physics.h"
 #include "content/content.h"
 #include "content/ui_builder.h"
 #include "frontend/fd_panels.h"
@@ -367,13 +368,12 @@ TEST_F(LoadingPanelsTest, TheGameSceneShowsItsPanelAtCreationAndAsksTheOperation
   for (const auto& e : ads().TakeRecorded())
     if (e.at(0) == "onReqOperate") asked = e.at(1) == 3;
   EXPECT_TRUE(asked);
-  EXPECT_EQ(scene->myAircraft, nullptr);
+  GameObject* player = GameObject::Find("Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(scene->myAircraft.get(), player->GetComponent<CarPhysics>());
 
-  panel->levelBtn->onClick.Invoke();
+  panel->missionBtn->onClick.Invoke();
   EXPECT_NE(UIManager::instance().LivePanel("LevelPanel"), nullptr);
-  panel->homeBtn->onClick.Invoke();
-  Frames(1);
-  EXPECT_EQ(SceneManager::activeSceneName(), "LoadHomeScene");
 }
 
 TEST_F(LoadingPanelsTest, ThePrizeDrawStaysInItsRangesAndGivesBothKinds) {
