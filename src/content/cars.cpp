@@ -20,6 +20,20 @@ namespace vantrel {
 namespace {
 constexpr int kCarLayer = 8;
 
+// A small collider of the car that the water volumes react to by its tag:
+// the roof one fails the run when it goes under, the wheel ones make spray.
+// They sit within the body's outline (the roof one as its light bar), so
+// they change nothing of how the car touches the world.
+void AddWaterSensor(GameObject* car, const char* tag, Vector3 position) {
+  GameObject* sensor = GameObject::Create(tag);
+  sensor->transform().SetParent(&car->transform(), false);
+  sensor->transform().setLocalPosition(position);
+  sensor->setTag(tag);
+  sensor->setLayer(kCarLayer);
+  auto* box = sensor->AddComponent<BoxCollider>();
+  box->setSize({0.3f, 0.2f, 0.3f});
+}
+
 GameObject* MakeCar(int number) {
   GameObject* go = GameObject::Create("Car" + std::to_string(number));
   go->setTag("Player");
@@ -53,6 +67,9 @@ GameObject* MakeCar(int number) {
   go->AddComponent<InputGyro>();
   go->AddComponent<DrivingInput>();
   go->AddComponent<MyPlayerManager>();
+  AddWaterSensor(go, "TopWater", {0, 0.75f, 0});
+  AddWaterSensor(go, "SlipWaterL", {-0.75f, -0.05f, 0});
+  AddWaterSensor(go, "SlipWaterR", {0.75f, -0.05f, 0});
   return go;
 }
 }  // namespace

@@ -1,0 +1,50 @@
+#include "car/water_top.h"
+
+#include "car/car_physics.h"
+#include "platform/physics.h"
+#include "state/config.h"
+
+namespace vantrel {
+
+void WaterExcept::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().layer() != WaterTop::kCarLayer) return;
+  exceptWater = true;
+  ++nbCol;
+}
+
+void WaterExcept::OnTriggerExit(Collider& other) {
+  if (other.gameObject().layer() != WaterTop::kCarLayer) return;
+  if (nbCol == 1) exceptWater = false;
+  if (nbCol > 0) --nbCol;
+}
+
+void WaterTop::Awake() { myTunnel = GetComponentInChildren<WaterExcept>(true); }
+
+bool WaterTop::paused() const {
+  const WaterExcept* tunnel = myTunnel.get();
+  return tunnel && tunnel->exceptWater;
+}
+
+void WaterTop::OnTriggerEnter(Collider& other) {
+  if (Config::Step != Config::stepInGame && Config::Step != Config::stepInGameButNotReady) return;
+  if (paused() || other.gameObject().layer() != kCarLayer) return;
+  if (other.gameObject().CompareTag("TopWater")) {
+    // The roof went under: the car that carries the sensor has failed.
+    if (CarPhysics* car = other.gameObject().GetComponentInParent<CarPhysics>()) car->FailedWater();
+  } else if (other.gameObject().CompareTag("SlipWaterL")) {
+    ++nbColL;
+  } else if (other.gameObject().CompareTag("SlipWaterR")) {
+    ++nbColR;
+  }
+}
+
+void WaterTop::OnTriggerExit(Collider& other) {
+  if (paused() || other.gameObject().layer() != kCarLayer) return;
+  if (other.gameObject().CompareTag("SlipWaterL")) {
+    if (--nbColL <= 0) nbColL = 0;
+  } else if (other.gameObject().CompareTag("SlipWaterR")) {
+    if (--nbColR <= 0) nbColR = 0;
+  }
+}
+
+}  // namespace vantrel

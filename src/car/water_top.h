@@ -1,0 +1,36 @@
+// Water: a trigger volume that fails the run when the car's roof sensor
+// goes under, and counts the wheel sensors in it for the spray. A zone
+// inside it (a tunnel, the road of a bridge) pauses the rules while the car
+// is in it.
+#pragma once
+
+#include "platform/object.h"
+
+namespace vantrel {
+
+class WaterExcept : public Component {
+ public:
+  bool exceptWater = false;
+  int nbCol = 0;  // car colliders inside
+
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+};
+
+class WaterTop : public Component {
+ public:
+  static constexpr int kCarLayer = 8;
+
+  int nbColL = 0;  // left wheel sensors inside
+  int nbColR = 0;  // right wheel sensors inside
+  Ref<WaterExcept> myTunnel;
+
+  void Awake() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+ private:
+  bool paused() const;
+};
+
+}  // namespace vantrel
