@@ -1,11 +1,14 @@
 #include "content/test_ground.h"
 
 #include <memory>
+#include <vector>
 
+#include "frontend/game_scene.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/terrain.h"
 #include "platform/vehicle_controller.h"
 #include "state/config.h"
 
@@ -54,8 +57,35 @@ void BuildFlatGround(Vector3 centre, float size) {
   go->AddComponent<MeshRenderer>();
 }
 
+// A flat terrain of asphalt with a patch of grass beside the start, so that
+// the tires meet both frictions.
+void BuildTestTerrain() {
+  constexpr float kSize = 600;
+  constexpr int kCells = 60;  // 10 m splat cells
+  auto data = std::make_shared<TerrainData>();
+  data->size = {kSize, 10, kSize};
+  data->SetHeightmapResolution(61);
+  std::vector<float> weights(kCells * kCells * 2);
+  for (int row = 0; row < kCells; ++row)
+    for (int col = 0; col < kCells; ++col) {
+      // Grass over x 40..100 and z 0..60 of the world (the terrain starts at -300).
+      const float x = col * 10.0f - kSize / 2, z = row * 10.0f - kSize / 2;
+      const bool grass = x >= 40 && x < 100 && z >= 0 && z < 60;
+      weights[(row * kCells + col) * 2 + (grass ? 1 : 0)] = 1;
+    }
+  data->SetAlphamaps(kCells, kCells, 2, std::move(weights));
+  data->layerNames = {"Asphalt", "Grass"};
+  GameObject* go = GameObject::Create("Terrain");
+  go->transform().setPosition({-kSize / 2, 0, -kSize / 2});
+  go->AddComponent<Terrain>()->terrainData = data;
+  go->AddComponent<HeightFieldCollider>();
+}
+
 void BuildTestGround() {
-  BuildFlatGround({0, 0, 0}, 600);
+  // The driving screen first, so that the car takes its drift scorer and
+  // the hold buttons drive it.
+  GameObject::Create("GameScene")->AddComponent<GameScene>();
+  BuildTestTerrain();
   Block("Wall", "Untagged", {0, 1, 120}, {40, 2, 1}, Color(0.6f, 0.55f, 0.5f, 1), false);
   Block("TrafficCar1", "TrafficCar", {-30, 0.8f, 60}, {1.8f, 1.4f, 4.2f}, Color(0.8f, 0.7f, 0.1f, 1), true);
   Block("TrafficCar2", "TrafficCar", {30, 0.8f, 80}, {1.8f, 1.4f, 4.2f}, Color(0.1f, 0.6f, 0.2f, 1), true);

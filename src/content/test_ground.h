@@ -10,9 +10,10 @@ namespace vantrel {
 // centre.y), on layer 0.
 void BuildFlatGround(Vector3 centre, float size);
 
-// The test ground: asphalt, a wall, two traffic cars, two hanging props and
-// a cone that may be touched, with the player's car at the origin waiting
-// for its first throttle.
+// The test ground: the in-game panel, a flat terrain of asphalt with a grass
+// patch (x 40..100, z 0..60), a wall, two traffic cars,
+// two hanging props and a cone that may be touched, with the player's car at
+// the origin waiting for its first throttle.
 void BuildTestGround();
 
 // Places the car as the mission manager's free-ride spawn does (braked,

@@ -55,6 +55,10 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;
   bool mute = false;
+  // Distance fading for a back end that places sounds: full volume within
+  // minDistance, then falling linearly when linearRolloff is set.
+  float minDistance = 1.0f;
+  bool linearRolloff = false;
 
   void Play();
   void Stop();

@@ -21,7 +21,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Space, Return, LeftArrow, RightArrow, UpArrow, DownArrow, W, A, S, D, F11 };
+enum class KeyCode {
+  Escape, Space, Return, LeftArrow, RightArrow, UpArrow, DownArrow, W, A, S, D, F11, LeftShift
+};
 
 class InputState {
  public:

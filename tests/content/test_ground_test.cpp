@@ -1,0 +1,41 @@
+// The test ground's surfaces: the car's tires read asphalt at the start and
+// grass on the patch beside it, with the grass's lower grip.
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/vehicle_controller.h"
+#include "state/game_state_reset.h"
+
+namespace vantrel {
+namespace {
+
+TEST(TestGroundTest, TheTiresMeetAsphaltAndTheGrassPatch) {
+  ResetGameState();
+  RegisterContent();
+  Engine engine;
+  engine.LoadSceneNow("TestGround");
+  GameObject* car = GameObject::Find("Player");
+  ASSERT_NE(car, nullptr);
+  auto* controller = car->GetComponent<VehicleController>();
+  const struct {
+    Vector3 at;
+    int layer;
+  } cases[] = {{{0, 0.8f, 0}, 0}, {{70, 0.8f, 30}, 1}, {{0, 0.8f, 30}, 0}};
+  for (const auto& c : cases) {
+    auto* body = car->GetComponent<Rigidbody>();
+    body->setPosition(c.at);
+    body->setVelocity(Vector3::zero());
+    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60);
+    for (const WheelState& wheel : controller->wheels()) {
+      ASSERT_TRUE(wheel.grounded) << c.at.x << "," << c.at.z;
+      EXPECT_EQ(wheel.terrainLayer, c.layer) << c.at.x << "," << c.at.z;
+      EXPECT_FLOAT_EQ(wheel.friction, c.layer == 1 ? 0.6f : 1.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
