@@ -1,0 +1,175 @@
+// The city as built: its named objects, ground under every placement of the
+// eight tracks, course nodes on their roads and clear of scenery, water
+// volumes, bridges and the terrain's surfaces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "car/terrain_texture.h"
+#include "content/track_data.h"
+#include "content/world.h"
+#include "content/world_layout.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/terrain.h"
+#include "platform/traffic.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kSceneryMask = (1 << kSmallSceneryLayer) | (1 << kMediumSceneryLayer) |
+                             (1 << kLargeSceneryLayer);
+
+class WorldTest : public ::testing::Test {
+ protected:
+  // The city is large: build it once for all the checks.
+  static void SetUpTestSuite() {
+    engine = new Engine();
+    {
+      Engine::BuildScope scope;
+      BuildCity();
+    }
+    Physics::SyncTransforms();
+  }
+  static void TearDownTestSuite() {
+    delete engine;
+    engine = nullptr;
+  }
+
+  // The ground a car placed at `p` would stand on: the first solid hit of a
+  // ray from 2 m above it.
+  static bool Ground(Vector3 p, RaycastHit& hit) {
+    return Physics::Raycast(p + Vector3(0, 2, 0), Vector3::down(), hit, 6.0f);
+  }
+
+  // The scenery colliders within `radius` of p at car height, leaving out
+  // the groups a mission hides.
+  static std::vector<std::string> Obstacles(Vector3 p, float radius,
+                                            const std::vector<std::string>& hidden) {
+    std::vector<std::string> names;
+    for (Collider* c : Physics::OverlapSphere(p + Vector3(0, 1.2f, 0), radius, kSceneryMask)) {
+      const std::string& name = c->gameObject().name();
+      if (std::find(hidden.begin(), hidden.end(), name) == hidden.end()) names.push_back(name);
+    }
+    return names;
+  }
+
+  static inline Engine* engine = nullptr;
+};
+
+TEST_F(WorldTest, HasItsNamedObjectsAndTrafficLanes) {
+  GameObject* centre = GameObject::Find("CityCenter");
+  ASSERT_NE(centre, nullptr);
+  EXPECT_LE(std::fabs(centre->transform().position().x) + std::fabs(centre->transform().position().z),
+            1.0f);
+  ASSERT_NE(Terrain::activeTerrain(), nullptr);
+  GameObject* traffic = GameObject::Find("TrafficCarsContainer");
+  ASSERT_NE(traffic, nullptr);
+  auto* spawner = traffic->GetComponent<TrafficSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_GT(spawner->lanes().size(), 20u);
+  EXPECT_EQ(spawner->carCount(), 7);
+  // Lanes lie on the road surface, bridges included.
+  for (const TrafficLane& lane : spawner->lanes())
+    for (size_t i = 0; i < lane.points.size(); i += 7) {
+      RaycastHit hit;
+      ASSERT_TRUE(Ground(lane.points[i], hit)) << lane.name;
+      EXPECT_NEAR(hit.point.y, lane.points[i].y, 0.3f) << lane.name << " point " << i;
+    }
+}
+
+TEST_F(WorldTest, EverySpotPlacementStandsOnFreeGround) {
+  ASSERT_EQ(TrackSpots().size(), 8u);
+  for (const TrackSpotData& spot : TrackSpots()) {
+    std::vector<std::pair<const char*, Vector3>> places = {
+        {"respawn", spot.respawn.position}, {"spawnStart", spot.spawnStart.position}};
+    if (spot.forceRespawn) places.push_back({"forceRespawn", spot.forceRespawn->position});
+    for (auto& [what, p] : places) {
+      RaycastHit hit;
+      ASSERT_TRUE(Ground(p, hit)) << spot.name << " " << what;
+      EXPECT_NEAR(hit.point.y, p.y, 1.0f) << spot.name << " " << what;
+      EXPECT_GE(p.y - hit.point.y, -0.3f) << spot.name << " " << what << " is under the road";
+      EXPECT_TRUE(Obstacles(p, 3.0f, {}).empty()) << spot.name << " " << what;
+    }
+    RaycastHit hit;
+    EXPECT_TRUE(Ground(spot.ledSign.position, hit)) << spot.name << " sign";
+    EXPECT_TRUE(Obstacles(spot.ledSign.position, 2.0f, {}).empty()) << spot.name << " sign";
+  }
+}
+
+TEST_F(WorldTest, EveryCourseNodeIsOnItsRoadAndClearOfScenery) {
+  TerrainTexture texture(Terrain::activeTerrain());
+  for (const TrackSpotData& spot : TrackSpots()) {
+    int surface = kSurfaceAsphalt;
+    for (const CityCourse& c : CityLayoutData().courses)
+      if (c.spot == spot.id) surface = c.surface;
+    for (size_t i = 0; i < spot.nodes.size(); ++i) {
+      const Vector3 p = spot.nodes[i];
+      RaycastHit hit;
+      ASSERT_TRUE(Ground(p, hit)) << spot.name << " node " << i + 1;
+      EXPECT_NEAR(hit.point.y, p.y, 1.0f) << spot.name << " node " << i + 1;
+      if (dynamic_cast<HeightFieldCollider*>(hit.collider)) {
+        EXPECT_EQ(texture.GetTextureID(p), surface) << spot.name << " node " << i + 1;
+      }
+      EXPECT_TRUE(Obstacles(p, 5.0f, spot.hideObjects).empty()) << spot.name << " node " << i + 1;
+    }
+  }
+}
+
+TEST_F(WorldTest, TheBridgeCourseCrossesTheRiverOnABridge) {
+  const TrackSpotData* bridge = FindTrackSpot(8);
+  ASSERT_NE(bridge, nullptr);
+  const CityModel model(CityLayoutData(), TrackSpots());
+  int overWater = 0;
+  for (const Vector3& p : bridge->nodes) {
+    if (model.RiverDistance(p.x, p.z) > CityLayoutData().riverWidth / 2) continue;
+    ++overWater;
+    RaycastHit hit;
+    ASSERT_TRUE(Ground(p, hit));
+    EXPECT_EQ(dynamic_cast<HeightFieldCollider*>(hit.collider), nullptr) << "a deck, not the bed";
+    EXPECT_NEAR(hit.point.y, p.y, 0.3f);
+    // The deck is above the water: a car on it touches no water volume.
+    EXPECT_TRUE(Physics::OverlapSphere(hit.point + Vector3(0, 1, 0), 0.9f, 1 << kWaterLayer, true)
+                    .empty());
+  }
+  EXPECT_GE(overWater, 1);
+}
+
+TEST_F(WorldTest, WaterVolumesAreTriggersOnTheWaterLayer) {
+  GameObject* water = GameObject::Find("Water");
+  ASSERT_NE(water, nullptr);
+  ASSERT_GE(water->transform().childCount(), 2);
+  for (Transform* child : water->transform().children()) {
+    EXPECT_EQ(child->gameObject().layer(), kWaterLayer) << child->name();
+    for (Collider* c : child->gameObject().GetComponents<Collider>())
+      EXPECT_TRUE(c->isTrigger()) << child->name();
+  }
+  // A car that leaves the road into the river or the harbour sinks into water.
+  const CityLayout& city = CityLayoutData();
+  const Vector2 river = (city.riverPath[1] + city.riverPath[2]) * 0.5f;
+  const Vector2 harbour = (city.harbourMin + city.harbourMax) * 0.5f;
+  for (Vector2 at : {river, harbour}) {
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast({at.x, 20, at.y}, Vector3::down(), ground, 60.0f));
+    EXPECT_LT(ground.point.y, city.riverWaterY - 2) << "the bed lies under the water";
+    EXPECT_FALSE(Physics::OverlapSphere(ground.point + Vector3(0, 1.2f, 0), 0.3f,
+                                        1 << kWaterLayer, true)
+                     .empty());
+  }
+}
+
+TEST_F(WorldTest, TheTerrainLayersTellAsphaltGrassAndDirtApart) {
+  TerrainTexture texture(Terrain::activeTerrain());
+  ASSERT_EQ(Terrain::activeTerrain()->terrainData->layerNames,
+            (std::vector<std::string>{"asphalt", "grass", "dirt", "sand"}));
+  const CityLayout& city = CityLayoutData();
+  const Vector2 street = city.streets[1].path[0] * 0.5f + city.streets[1].path[1] * 0.5f;
+  EXPECT_EQ(texture.GetTextureID({street.x, 0, street.y}), kSurfaceAsphalt);
+  EXPECT_EQ(texture.GetTextureID(FindTrackSpot(7)->nodes[5]), kSurfaceDirt);
+  EXPECT_EQ(texture.GetTextureID({1230, 0, 1230}), kSurfaceGrass);
+}
+
+}  // namespace
+}  // namespace vantrel
