@@ -24,14 +24,22 @@ void BasePanel::Awake() {
 void BasePanel::ApplySafeArea(int size) {
   RectTransform* form = formTransForm.get();
   if (!form) return;
+  // The inset applies to a form that stretches along that axis (its offsets
+  // are its margins). A fixed-size centred form has its size in its
+  // offsets: insetting those would collapse it, and it stands clear of the
+  // screen's edges anyway.
+  const bool stretchesX = form->anchorMin.x != form->anchorMax.x;
+  const bool stretchesY = form->anchorMin.y != form->anchorMax.y;
   if (IsPortrait) {
     // Inset from the top: the upper offset goes down, as the landscape
     // offsets go inwards.
     hight = size;
+    if (!stretchesY) return;
     form->setOffsetMax({0, static_cast<float>(-size)});
     form->setOffsetMin({0, 0});
   } else {
     width = size;
+    if (!stretchesX) return;
     form->setOffsetMax({static_cast<float>(-size), 0});
     form->setOffsetMin({static_cast<float>(size), 0});
   }

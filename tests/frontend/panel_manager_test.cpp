@@ -114,9 +114,17 @@ TEST_F(PanelManagerTest, PopInRestsAtFullSizeAndOpacity) {
   EXPECT_FLOAT_EQ(panel->canvasGroup->alpha, 1.0f);
 }
 
-TEST_F(PanelManagerTest, SafeAreaInsetsTheFormInEitherOrientation) {
+TEST_F(PanelManagerTest, SafeAreaInsetsAStretchedFormInEitherOrientation) {
   ProbePanel* panel = UIManager::instance().ShowPanel<ProbePanel>();
   RectTransform* form = panel->formTransForm.get();
+  // A fixed-size centred form keeps its size: its offsets are its size.
+  const Vector2 min = form->offsetMin(), max = form->offsetMax();
+  panel->ApplySafeArea(40);
+  EXPECT_EQ(form->offsetMin(), min);
+  EXPECT_EQ(form->offsetMax(), max);
+  EXPECT_EQ(panel->width, 40);
+
+  form->Stretch();
   panel->ApplySafeArea(40);
   EXPECT_EQ(form->offsetMin(), Vector2(40, 0));
   EXPECT_EQ(form->offsetMax(), Vector2(-40, 0));
