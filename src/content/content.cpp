@@ -1,5 +1,9 @@
 #include "content/content.h"
 
+#include "content/mission_prefabs.h"
+#include "content/missions_scene.h"
+#include "content/panels_missions.h"
+
 namespace vantrel {
 
 void RegisterContent() {
@@ -13,6 +17,9 @@ void RegisterContent() {
   RegisterInGamePanels();
   RegisterRewardPanels();
   RegisterDailyPanels();
+  RegisterMissionPrefabs();
+  RegisterMissionScreens();
+  RegisterMissionManager();
   RegisterScenes();
 }
 

@@ -1,17 +1,25 @@
 // The scenes of the game and what they hold. Creation order within a scene
 // is part of its design: every object is created (and awake) before any of
 // them starts, and in the game scene the start-up component runs after the
-// game-scene component and before the mission manager.
+// game-scene component and before the mission manager, so that the manager
+// finds the car and the shared click sound when it wakes.
 #include <string>
 
 #include "content/content.h"
-#include "frontend/game_scene.h"
+#include "content/missions_scene.h"
+#include "content/panels_missions.h"
 #include "content/test_ground.h"
+#include "content/world.h"
+#include "controls/camera_move.h"
+#include "controls/player_move.h"
+#include "frontend/game_scene.h"
 #include "frontend/language_manager.h"
 #include "frontend/load_scenes.h"
 #include "frontend/main_panel.h"
 #include "frontend/start_scene.h"
+#include "platform/camera.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "state/start_up.h"
 
@@ -51,14 +59,28 @@ void BuildMainMenu() {
   GameObject::Create("MenuScene")->AddComponent<MenuScene>();
 }
 
-// The car and its start-up, without the front-end panels (the legacy
-// menu's "FreeFlight" is only this).
+// The chase camera that follows the object "Player".
+void AddMainCamera() {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->setTag("MainCamera");
+  go->AddComponent<Camera>();
+  go->AddComponent<FlareLayer>();
+  go->AddComponent<ControlSettings>();
+  go->AddComponent<CameraMove>();
+}
+
+// The city, the camera, the car with its start-up, the mission manager and
+// the driving screen's mission dialogs, without the front-end panels (the
+// legacy menu's "FreeFlight" is only this). The manager places the car at
+// the nearest start spot; the dialogs come last, once the manager that their
+// buttons call exists.
 void BuildDrivingScene() {
   EnsureLanguageManager();
-  // The road under the spawn point, until the city is built around it.
-  BuildFlatGround({-1257, 40, -1095}, 800);
+  BuildCity();
+  AddMainCamera();
   AddDrivingStartUp();
-  AddFreeRideStart();
+  BuildMissions();
+  BuildGuiManager();
 }
 
 void BuildTestGroundScene() {
