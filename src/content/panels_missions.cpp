@@ -9,6 +9,7 @@
 
 #include "content/sprites.h"
 #include "content/ui_builder.h"
+#include "frontend/base_panel.h"
 #include "frontend/lost_panel.h"
 #include "frontend/win_panel.h"
 #include "missions/fade_in.h"
@@ -129,7 +130,7 @@ std::shared_ptr<Sprite> UnlitStar() {
 // ---------------------------------------------------------------- front-end panels
 
 GameObject* MakeWinPanel() {
-  const Vector2 size{900, 150};
+  const Vector2 size{1180, 150};
   Transform* form = nullptr;
   GameObject* root = nullptr;
   auto* panel = ui::MakePanelRoot<WinPanel>(WinPanel::kTypeName, size, form, root);
@@ -142,11 +143,21 @@ GameObject* MakeWinPanel() {
   frame->raycastTarget = false;
   Transform* bar = &ui::MakeImage(form, "bar", {0, -270}, size, ui::kForm, "panel")->transform();
   panel->homeBtn =
-      ui::MakeButton(bar, "homeBtn", "主页", "Home", {-290, 0}, {240, 90}, ui::kGrey, 32);
+      ui::MakeButton(bar, "homeBtn", "主页", "Home", {-435, 0}, {260, 90}, ui::kGrey, 32);
   panel->restartBtn =
-      ui::MakeButton(bar, "restartBtn", "重新开始", "Restart", {0, 0}, {240, 90}, ui::kBlue, 32);
+      ui::MakeButton(bar, "restartBtn", "重新开始", "Restart", {-145, 0}, {260, 90}, ui::kBlue, 32);
+  // The won mission's close control: leave the track and drive on in free
+  // ride where the mission ended (the panel closes itself as the game
+  // drives on).
+  Button* driveOn =
+      ui::MakeButton(bar, "driveOnBtn", "自由驾驶", "Drive on", {145, 0}, {260, 90}, ui::kAccent, 32);
+  driveOn->onClick.AddListener([] {
+    BasePanel::ClickSound();
+    if (ManageMission* manager = Config::myMissionManager.get())
+      if (Config::Step == Config::stepWinMission) manager->onClickWinEndMission();
+  });
   panel->nextBtn =
-      ui::MakeButton(bar, "nextBtn", "下一关", "Next", {290, 0}, {240, 90}, ui::kGreen, 32);
+      ui::MakeButton(bar, "nextBtn", "下一关", "Next", {435, 0}, {260, 90}, ui::kGreen, 32);
   return root;
 }
 
@@ -363,6 +374,16 @@ void BuildLoadingScreen(Transform* parent) {
   GameObject* go = MakeStartButton(m, "BtGo", "开始", "START", {0, -220});
   go->GetComponent<Button>()->onClick.AddListener([self] {
     if (LoadingMissionGui* g = self.get()) g->OnClickGo();
+  });
+  // Free ride instead of this mission: the preparation is dropped and the
+  // car placed for driving about.
+  Button* freeRide =
+      ui::MakeButton(m, "freeRideBtn", "自由驾驶", "Free ride", {-340, -220}, {240, 70}, ui::kGrey, 28);
+  freeRide->onClick.AddListener([self] {
+    BasePanel::ClickSound();
+    if (Config::Step != Config::stepLoadingMission) return;
+    if (LoadingMissionGui* g = self.get()) g->showLoadingMission(false, 0);
+    if (ManageMission* manager = Config::myMissionManager.get()) manager->onClickAbortMission();
   });
   gui->BtGo = go;
   mission->SetActive(false);
