@@ -28,7 +28,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   std::string screenshot;
   app.add_flag("--headless", o.headless, "Play without a window (scripts, tests, the demo)");
   app.add_option("--script", script,
-                 "Run a script of commands (a file, or - for standard input); needs --headless");
+                 "Run a script of commands (a file, or - for standard input); shown in the "
+                 "window unless --headless");
   app.add_option("--data-dir", dataDir, "Folder for preferences and painted cars")
       ->default_str(DefaultDataDir().string());
   app.add_option("--language", o.language, "Device language (default: from LC_ALL, LC_MESSAGES, LANG)")
@@ -80,7 +81,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   if (!script.empty()) o.script = script;
   if (!screenshot.empty()) o.screenshot = screenshot;
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-  if (o.script && !o.headless) return fail("--script needs --headless");
   return result;
 }
 

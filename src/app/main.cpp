@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/script_runner.h"
+#include "desktop/desktop_front_end.h"
 
 using namespace vantrel;
 
@@ -35,18 +36,41 @@ int main(int argc, char** argv) {
   if (parsed.exitNow) return *parsed.exitNow;
   GameOptions& options = parsed.options;
 
-  if (!options.headless) {
-    // The window front end joins later; until then a player gets the demo.
-    std::cerr << "vantrel: this build has no desktop window yet; playing the headless demo\n";
-    options.headless = true;
-  }
-
   GameSession::InstallSignalHandlers();
   // Check the script before the game opens its store, so a typo in the
   // file name changes nothing on disk.
   if (options.script && *options.script != "-" && !std::ifstream(*options.script)) {
     std::cerr << "vantrel: cannot read script " << *options.script << "\n";
     return 1;
+  }
+
+  if (!options.headless) {
+    // Without a display a player still gets the game: the headless demo.
+    // A screenshot or a script meant for the window cannot do without one.
+    if (!DesktopFrontEnd::DisplayAvailable()) {
+      if (options.screenshot || options.script) {
+        std::cerr << "vantrel: no display for the window (DISPLAY and WAYLAND_DISPLAY are unset "
+                     "or unreachable); run with --headless, or under xvfb-run\n";
+        return 1;
+      }
+      std::cerr << "vantrel: no display; playing the headless demo\n";
+      options.headless = true;
+    } else {
+      DesktopFrontEnd frontEnd;
+      DesktopSettings settings;
+      settings.width = options.screenWidth;
+      settings.height = options.screenHeight;
+      // Scripts and screenshots run as fast as the machine draws.
+      settings.vsync = !options.script && !options.screenshot;
+      std::string error;
+      if (!frontEnd.Open(settings, error)) {
+        std::cerr << "vantrel: " << error << "\n";
+        return 1;
+      }
+      const int status = RunDesktopGame(options, frontEnd);
+      if (GameSession::terminationRequested()) return 128 + GameSession::terminationSignal();
+      return status;
+    }
   }
   GameSession session(options);
   const int status = options.script ? RunScript(session, *options.script)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/autopilot.h"
 #include "app/script_paths.h"
 #include "app/script_ui.h"
 #include "platform/input.h"
@@ -186,7 +187,15 @@ bool ParseFloat(const std::string& s, double& out) {
   }
 }
 
-std::string NotYet(const std::string& what) { return what + " is not available in this build yet"; }
+std::string CmdAutopilot(ScriptRunner&, const std::string&, const Words& w) {
+  if (w.size() != 2 || (w[1].text != "on" && w[1].text != "off"))
+    return "usage: autopilot on|off";
+  if (w[1].text == "on")
+    Autopilot::Engage();
+  else
+    Autopilot::Disengage();
+  return "";
+}
 
 std::string CmdFrames(ScriptRunner& r, const std::string&, const Words& w) {
   int64_t n = 0;
@@ -333,13 +342,7 @@ void ScriptRunner::RegisterCoreCommands() {
   RegisterCommand("set", CmdSet);
   RegisterCommand("get", CmdGet);
   RegisterCommand("expect", CmdExpect);
-  // Commands whose subsystems are not in this build yet answer clearly.
-  for (const char* pending : {"autopilot"}) {
-    const std::string name = pending;
-    RegisterCommand(name, [name](ScriptRunner&, const std::string&, const Words&) {
-      return NotYet("the " + name + " command");
-    });
-  }
+  RegisterCommand("autopilot", CmdAutopilot);
 }
 
 }  // namespace vantrel

@@ -44,12 +44,14 @@ GameObject* MakeGamePanel() {
   panel->formTransForm = formRect;
   Transform* form = &parts.form->transform();
 
+  // The top corners belong to the drift scorer's boxes; the panel's own
+  // buttons sit below them.
   panel->pauseBtn =
-      ui::MakeButton(form, "pauseBtn", "暂停", "Pause", {-560, 310}, {140, 70}, ui::kGrey, 28);
+      ui::MakeButton(form, "pauseBtn", "暂停", "Pause", {-560, 140}, {140, 70}, ui::kGrey, 28);
   panel->settingBtn =
-      ui::MakeButton(form, "settingBtn", "设置", "Settings", {-400, 310}, {140, 70}, ui::kGrey, 26);
+      ui::MakeButton(form, "settingBtn", "设置", "Settings", {-400, 140}, {140, 70}, ui::kGrey, 26);
   panel->missionBtn =
-      ui::MakeButton(form, "missionBtn", "关卡", "Levels", {560, 310}, {140, 70}, ui::kBlue, 28);
+      ui::MakeButton(form, "missionBtn", "关卡", "Levels", {560, 140}, {140, 70}, ui::kBlue, 28);
 
   ui::MakeBilingualLabel(form, "fuelCaption", "油量", "FUEL", {-240, 310}, {100, 40}, 24);
   panel->heath = ui::MakeLabel(form, "heath", "100", {-150, 310}, {90, 40}, 28);

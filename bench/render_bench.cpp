@@ -1,0 +1,64 @@
+// One rendered frame of the game scene ("GameScene": the city, the car, its
+// smoke and the driving screen's UI) at 1280 x 720 in a hidden window: the
+// world renderer, both UI toolkits through ImGui and the copy to the window,
+// finished on the GPU (glFinish). On CI this is Mesa's software renderer
+// (run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1); without a display the
+// benchmark reports an error and skips.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <filesystem>
+
+#include "app/game_options.h"
+#include "app/game_session.h"
+#include "desktop/desktop_front_end.h"
+#include "platform/engine.h"
+
+namespace vantrel {
+namespace {
+
+void BM_RenderGameSceneFrame(benchmark::State& state) {
+  if (!DesktopFrontEnd::DisplayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  DesktopFrontEnd front;
+  DesktopSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  settings.hidden = true;
+  settings.vsync = false;
+  settings.sound = false;
+  std::string error;
+  if (!front.Open(settings, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  GameOptions options;
+  options.dataDir = std::filesystem::temp_directory_path() / "vantrel_render_bench";
+  std::filesystem::remove_all(options.dataDir);
+  options.language = "en";
+  options.clock = DateTime::Parse("2026-06-01T09:00:00");
+  {
+    GameSession session(options);
+    front.Attach(session.engine(), options.dpi);
+    session.Begin();
+    session.engine().LoadSceneNow("GameScene");
+    // Let the scene settle: the car lands, the panels finish opening.
+    for (int i = 0; i < 90; ++i) session.Frame();
+    for (auto _ : state) {
+      front.RenderNow(session.engine());
+      glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = front.worldDrawCalls();
+    session.End();
+    front.Detach();
+  }
+  std::filesystem::remove_all(options.dataDir);
+}
+BENCHMARK(BM_RenderGameSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,223 @@
+#include "ai/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "car/car_physics.h"
+#include "car/param2point.h"
+#include "car/track_main.h"
+#include "car/track_node.h"
+#include "controls/player_move.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "state/config.h"
+
+namespace vantrel {
+
+namespace {
+
+// Course nodes visited at most, so that a course linked in a ring by
+// mistake cannot hold the frame.
+constexpr int kMaxNodesAhead = 64;
+
+const Transform* NextOf(const Transform& node) {
+  const auto* link = node.gameObject().GetComponent<TrackNode>();
+  return link ? link->nextNode.get() : nullptr;
+}
+
+float DistanceXZ(Vector3 a, Vector3 b) {
+  const float dx = a.x - b.x;
+  const float dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+// The radius of the circle through three points seen from above; very
+// large for points in a line.
+float TurnRadius(Vector3 a, Vector3 b, Vector3 c) {
+  const float ab = DistanceXZ(a, b);
+  const float bc = DistanceXZ(b, c);
+  const float ca = DistanceXZ(c, a);
+  const float cross = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x));
+  if (cross < 1e-4f) return 1e6f;
+  return ab * bc * ca / (2 * cross);
+}
+
+// Heading of a horizontal direction, degrees (0 along +Z, 90 along +X).
+float Heading(Vector3 d) { return std::atan2(d.x, d.z) * Mathf::Rad2Deg; }
+
+}  // namespace
+
+Autopilot* Autopilot::Engage() {
+  if (auto* existing = FindObjectOfType<Autopilot>(true)) {
+    existing->gameObject().SetActive(true);
+    existing->setEnabled(true);
+    return existing;
+  }
+  GameObject* go = GameObject::Create(kObjectName);
+  Object::DontDestroyOnLoad(go);
+  return go->AddComponent<Autopilot>();
+}
+
+void Autopilot::Disengage() {
+  if (auto* existing = FindObjectOfType<Autopilot>(true)) existing->setEnabled(false);
+}
+
+Autopilot* Autopilot::Current() {
+  Autopilot* found = FindObjectOfType<Autopilot>();
+  return found && found->enabled() ? found : nullptr;
+}
+
+Vector3 Autopilot::AimPoint(const Transform& goal, Vector3 position, float distance) {
+  Vector3 from = position;
+  Vector3 last = goal.position();
+  const Transform* node = &goal;
+  for (int i = 0; node && i < kMaxNodesAhead; ++i, node = NextOf(*node)) {
+    const Vector3 to = node->position();
+    last = to;
+    if (DistanceXZ(to, position) < distance) {
+      from = to;
+      continue;
+    }
+    // The segment enters the circle of `distance` round the car at `from`
+    // (inside it) and leaves it on the way to `to`: solve |from + t d - p| = r.
+    const float fx = from.x - position.x;
+    const float fz = from.z - position.z;
+    const float dx = to.x - from.x;
+    const float dz = to.z - from.z;
+    const float a = dx * dx + dz * dz;
+    if (a < 1e-6f) return to;
+    const float b = 2 * (fx * dx + fz * dz);
+    const float c = fx * fx + fz * fz - distance * distance;
+    const float t = (-b + std::sqrt(std::max(0.0f, b * b - 4 * a * c))) / (2 * a);
+    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+  }
+  return last;
+}
+
+void Autopilot::Update() {
+  MyPlayerManager* player = Config::MyPlayer.get();
+  PlayerMove* move = player ? player->playerMove.get() : nullptr;
+  if (!move) {
+    driven_ = nullptr;
+    return;
+  }
+  if (driven_.get() != move) {
+    // A new car (a scene was loaded): nothing has been sent to it yet.
+    driven_ = move;
+    sent_ = false;
+    stillTime_ = 0;
+    reverseLeft_ = 0;
+  }
+  Command command;  // at rest
+  const TrackMain* track = FindObjectOfType<TrackMain>();
+  const bool racing = track && !track->isFinished && Config::MissionStep == Config::mstepInGame;
+  if (racing && Config::Step == Config::stepInGameButNotReady) {
+    command.forward = 1;  // the first press starts the run
+  } else if (racing && Config::Step == Config::stepInGame) {
+    const CarPhysics* car = player->carPhysics.get();
+    const float kmh = car ? car->Speed * 3.6f : 0.0f;
+    command = Drive(*track, player->transform(), kmh, Time::deltaTime());
+  } else {
+    stillTime_ = 0;
+    reverseLeft_ = 0;
+  }
+  Send(*move, command);
+}
+
+float Autopilot::SafeSpeed(const Transform& goal, Vector3 position, float distance) const {
+  // Every node within `distance` limits the speed now: the car must be
+  // able to brake from it to the corner speed of the node's radius.
+  const auto* link = goal.gameObject().GetComponent<TrackNode>();
+  Vector3 before = link && link->previousNode ? link->previousNode->position() : position;
+  const Transform* node = &goal;
+  float travelled = DistanceXZ(position, goal.position());
+  float safe = Mathf::Infinity;
+  for (int i = 0; node && i < kMaxNodesAhead && travelled <= distance; ++i) {
+    const Transform* next = NextOf(*node);
+    if (!next) break;
+    const Vector3 at = node->position();
+    const float radius = TurnRadius(before, at, next->position());
+    const float corner = std::sqrt(cornerGrip * radius);
+    safe = std::min(safe, std::sqrt(corner * corner + 2 * brakeDecel * travelled));
+    travelled += DistanceXZ(at, next->position());
+    before = at;
+    node = next;
+  }
+  return safe * 3.6f;
+}
+
+Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car, float speedKmh,
+                                    float dt) {
+  const Transform* goal = track.goalNode.get();
+  if (!goal) return {};
+  if (reverseLeft_ > 0) {
+    reverseLeft_ -= dt;
+    return {-1, reverseTurn_};
+  }
+  const Vector3 position = car.position();
+  const float ms = std::max(speedKmh, 0.0f) / 3.6f;
+  // Steer by where the car is going: in a slide its nose points inwards,
+  // and steering by the nose would hold it in the slide.
+  float course = car.eulerAngles().y;
+  if (const CarPhysics* physics = car.gameObject().GetComponent<CarPhysics>()) {
+    if (const Rigidbody* body = physics->thisRigidbody.get()) {
+      const Vector3 v = body->velocity();
+      if (v.x * v.x + v.z * v.z > 9 && speedKmh > 0) course = Heading(v);
+    }
+  }
+  Param2Point bearing;
+  bearing.calculParam(position, AimPoint(*goal, position, lookAheadMetres + lookAheadSeconds * ms),
+                      course);
+  Command command;
+  command.turn = std::clamp(bearing.angleXZ * steerPerDegree, -1.0f, 1.0f);
+  const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
+  if (speedKmh > safe + brakeMarginKmh) {
+    command.forward = -1;
+  } else if (speedKmh > safe) {
+    command.forward = 0;
+  } else {
+    command.forward = 1;
+  }
+  // A slide on the throttle turns the car slowly; when the course asks for
+  // more, lifting off gives the grip back to turn.
+  if (std::fabs(bearing.angleXZ) > liftBearing) command.forward = std::min(command.forward, 0.0f);
+
+  // Held by a wall or a kerb: back out, steering the other way round.
+  stillTime_ = std::fabs(speedKmh) < 3 ? stillTime_ + dt : 0.0f;
+  if (stillTime_ > stuckSeconds) {
+    stillTime_ = 0;
+    reverseLeft_ = reverseSeconds;
+    reverseTurn_ = command.turn > 0 ? -1.0f : 1.0f;
+  }
+  return command;
+}
+
+void Autopilot::Send(PlayerMove& move, Command command) {
+  const int step = Config::Step;
+  // PlayerMove reads a command by the step it arrives in, so a new step
+  // gets the commands again.
+  const bool resend = !sent_ || step != sentStep_;
+  sent_ = true;
+  sentStep_ = step;
+  if (resend || std::fabs(command.forward - last_.forward) > 1e-3f) {
+    last_.forward = command.forward;
+    move.Forward(command.forward);
+  }
+  if (resend || std::fabs(command.turn - last_.turn) > 0.02f) {
+    last_.turn = command.turn;
+    move.Turn(command.turn);
+  }
+}
+
+void Autopilot::Release() {
+  if (PlayerMove* move = driven_.get()) {
+    move->Forward(0);
+    move->Turn(0);
+  }
+  sent_ = false;
+  last_ = {};
+}
+
+void Autopilot::OnDisable() { Release(); }
+
+}  // namespace vantrel

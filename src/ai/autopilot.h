@@ -1,0 +1,94 @@
+// Autopilot: a driver for the player's car that follows the course of the
+// drift-track mission in progress, for the headless demo and for checking
+// that a course can be driven.
+//
+// It drives only through PlayerMove, the one command interface of the car,
+// and like every other input source it forwards changes rather than levels:
+// Forward and Turn are called when the wanted value changes, or when the game
+// step changes (PlayerMove reads its commands differently per step). It
+// aims at a point a little ahead along the course, from the track's next
+// goal node on, steering by the direction the car travels. It plans its
+// speed so that it can brake to each corner's speed in time; a corner
+// entered at that speed with the throttle on slides the rear, which is what
+// earns drift points, and when the slide carries the car wide it lifts off
+// to turn on grip. A car that stands still while it should drive backs out
+// of whatever holds it.
+//
+// Without a mission in progress it keeps the car still. It lives on an
+// object of its own, kept across scene loads, and drives whichever car is
+// Config::MyPlayer at the time.
+//
+// Threading: main thread only.
+#pragma once
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace vantrel {
+
+class PlayerMove;
+class TrackMain;
+
+class Autopilot : public Component {
+ public:
+  static constexpr const char* kObjectName = "Autopilot";
+
+  // The point aimed at lies this far ahead of the car, plus the distance
+  // covered in `lookAheadSeconds` at the car's speed.
+  float lookAheadMetres = 6;
+  float lookAheadSeconds = 0.5f;
+  // Steering per degree of bearing to the aimed point, up to full lock.
+  float steerPerDegree = 1.0f / 20;
+  // Corner speeds: a corner of radius r is taken at sqrt(cornerGrip x r)
+  // (m/s); the car plans to brake at `brakeDecel` (m/s^2) to reach it, and
+  // brakes rather than lifts off when more than `brakeMarginKmh` too fast.
+  // A corner entered at speed with the throttle on slides the rear.
+  float cornerGrip = 10;
+  float brakeDecel = 6;
+  float brakeMarginKmh = 3;
+  // A bearing above this many degrees lifts the throttle off.
+  float liftBearing = 20;
+  // Standing still this long while driving means the car is stuck; it then
+  // backs out for `reverseSeconds`.
+  float stuckSeconds = 1.5f;
+  float reverseSeconds = 1.2f;
+
+  // Switches the autopilot on (creating its object when needed) or off.
+  // Off releases the car's controls.
+  static Autopilot* Engage();
+  static void Disengage();
+  // The live, enabled autopilot, or null.
+  static Autopilot* Current();
+
+  void Update() override;
+  void OnDisable() override;
+
+  // The point the autopilot aims at for a car at `position` whose next goal
+  // is `goal` (a course node): the point `distance` away on the way from
+  // the car to the goal and on along the course, or the last node when the
+  // course ends sooner.
+  static Vector3 AimPoint(const Transform& goal, Vector3 position, float distance);
+  // The highest speed (km/h) from which the car can still take every
+  // corner of the course from `goal` on within `distance`.
+  float SafeSpeed(const Transform& goal, Vector3 position, float distance) const;
+
+ private:
+  // What the driver wants this frame.
+  struct Command {
+    float forward = 0;
+    float turn = 0;
+  };
+  Command Drive(const TrackMain& track, const Transform& car, float speedKmh, float dt);
+  void Send(PlayerMove& move, Command command);
+  void Release();
+
+  Ref<PlayerMove> driven_;
+  bool sent_ = false;
+  int sentStep_ = -1;
+  Command last_;
+  float stillTime_ = 0;
+  float reverseLeft_ = 0;
+  float reverseTurn_ = 0;
+};
+
+}  // namespace vantrel

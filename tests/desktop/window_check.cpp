@@ -1,0 +1,376 @@
+// The game in a real window (under Xvfb with Mesa's software renderer in
+// CTest): the home screen draws its panel, a mouse click on the play button
+// travels through the window's events into the game scene, an arrow key
+// reaches the game as a press and a release, and the driving frame shows
+// the car; the `vantrel` command saves screenshots both with --screenshot
+// and from a script run in the window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/game_options.h"
+#include "app/game_session.h"
+#include "content/ui_builder.h"
+#include "desktop/desktop_front_end.h"
+#include "desktop/png_reader.h"
+#include "frontend/ui_manager.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/gui.h"
+#include "platform/led_sign.h"
+#include "platform/render.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WorkDir(const std::string& name) {
+  const fs::path dir = fs::path(VANTREL_TEST_WORK) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// How much of a picture is something other than one flat colour: the share
+// of pixels that differ from the most common (coarsely quantised) colour.
+double VariedShare(const std::vector<uint8_t>& rgba) {
+  std::map<uint32_t, size_t> counts;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+    ++counts[(rgba[i] >> 4) << 8 | (rgba[i + 1] >> 4) << 4 | (rgba[i + 2] >> 4)];
+  size_t top = 0;
+  for (const auto& [colour, n] : counts) top = std::max(top, n);
+  return 1.0 - static_cast<double>(top) / static_cast<double>(rgba.size() / 4);
+}
+
+// The share of pixels that changed clearly between two pictures.
+double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 0;
+  size_t changed = 0;
+  for (size_t i = 0; i + 3 < a.size(); i += 4) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int{a[i + k]} - int{b[i + k]}));
+    if (d > 24) ++changed;
+  }
+  return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
+}
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!DesktopFrontEnd::DisplayAvailable()) return;
+    front_ = new DesktopFrontEnd;
+    DesktopSettings settings;
+    settings.width = 640;
+    settings.height = 360;
+    settings.vsync = false;
+    std::string error;
+    if (!front_->Open(settings, error)) {
+      ADD_FAILURE() << "the window did not open: " << error;
+      delete front_;
+      front_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete front_;
+    front_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!DesktopFrontEnd::DisplayAvailable()) GTEST_SKIP() << "no display";
+    ASSERT_NE(front_, nullptr);
+    GameOptions options;
+    options.dataDir = WorkDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    options.language = "en";
+    options.clock = DateTime::Parse("2026-06-01T09:00:00");
+    options.screenWidth = 640;
+    options.screenHeight = 360;
+    session_ = std::make_unique<GameSession>(options);
+    front_->Attach(session_->engine(), options.dpi);
+    session_->Begin();
+  }
+  void TearDown() override {
+    if (!session_) return;
+    session_->End();
+    front_->Detach();
+    session_.reset();
+  }
+
+  Engine& engine() { return session_->engine(); }
+
+  // Frames as the play loop runs them: the window's events first.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      front_->PumpEvents(true);
+      front_->FlushInput(engine());
+      session_->Frame();
+    }
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
+
+  void PushMouse(Uint32 type, Vector2 pixel) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(front_->window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(pixel.x / front_->pixelScale());
+    e.button.y = static_cast<int>((front_->height() - pixel.y) / front_->pixelScale());
+    SDL_PushEvent(&e);
+  }
+  void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(front_->window());
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+
+  GameObject* PanelRoot(const std::string& type) {
+    BasePanel* panel = UIManager::instance().LivePanel(type);
+    return panel ? &panel->gameObject() : nullptr;
+  }
+
+  std::vector<uint8_t> Picture() {
+    int w = 0, h = 0;
+    return front_->ReadFrame(w, h);
+  }
+
+  // From the home screen into the game, by a click on the play button.
+  void PlayFromHome() {
+    Seconds(1.5f);
+    ASSERT_EQ(engine().activeSceneName(), "MainMenu");
+    GameObject* root = PanelRoot("MainPanel");
+    ASSERT_NE(root, nullptr);
+    GameObject* play = ui::FindDescendant(*root, "playBtn");
+    ASSERT_NE(play, nullptr);
+    const Vector2 centre = play->GetComponent<RectTransform>()->ScreenCenter();
+    PushMouse(SDL_MOUSEBUTTONDOWN, centre);
+    PushMouse(SDL_MOUSEBUTTONUP, centre);
+    for (int i = 0; i < 240 && engine().activeSceneName() != "GameScene"; ++i) Frames(1);
+    ASSERT_EQ(engine().activeSceneName(), "GameScene");
+  }
+
+  static DesktopFrontEnd* front_;
+  std::unique_ptr<GameSession> session_;
+};
+
+DesktopFrontEnd* DesktopWindowTest::front_ = nullptr;
+
+TEST_F(DesktopWindowTest, HomeScreenDrawsItsPanel) {
+  Seconds(1.5f);
+  ASSERT_EQ(engine().activeSceneName(), "MainMenu");
+  EXPECT_EQ(Screen::width(), front_->width());
+  EXPECT_EQ(Screen::height(), front_->height());
+  const std::vector<uint8_t> home = Picture();
+  ASSERT_EQ(home.size(), static_cast<size_t>(front_->width()) * front_->height() * 4);
+  EXPECT_GT(VariedShare(home), 0.05) << "the home screen is one flat colour";
+
+  // The panel is what makes the picture: without it much of it changes.
+  GameObject* root = PanelRoot("MainPanel");
+  ASSERT_NE(root, nullptr);
+  root->SetActive(false);
+  front_->RenderNow(engine());
+  const std::vector<uint8_t> bare = Picture();
+  root->SetActive(true);
+  EXPECT_GT(ChangedShare(home, bare), 0.05);
+}
+
+TEST_F(DesktopWindowTest, ClickOnPlayReachesTheGameScene) {
+  PlayFromHome();
+  EXPECT_NE(PanelRoot("GamePanel"), nullptr);
+}
+
+TEST_F(DesktopWindowTest, ArrowKeyReachesTheGameAndTheDrivingFrameShowsTheCar) {
+  PlayFromHome();
+  Seconds(0.5f);
+  // A key reaches the game as its press and its release, as the axis the
+  // car's controls read.
+  PushKey(SDL_SCANCODE_UP, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(engine().input().axis("Vertical"), 1);
+  EXPECT_TRUE(engine().input().key(KeyCode::UpArrow));
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(engine().input().axis("Vertical"), 1);
+  PushKey(SDL_SCANCODE_UP, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(engine().input().axis("Vertical"), 0);
+  EXPECT_FALSE(engine().input().key(KeyCode::UpArrow));
+
+  const std::vector<uint8_t> driving = Picture();
+  EXPECT_GT(VariedShare(driving), 0.05);
+  // The car in the world: with the panels out of the way, taking its body
+  // out of the picture changes it.
+  GameObject* car = GameObject::FindWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  auto* body = car->GetComponent<MeshRenderer>();
+  ASSERT_NE(body, nullptr);
+  std::vector<GameObject*> hidden;
+  for (Canvas* canvas : ActiveCanvases()) hidden.push_back(&canvas->gameObject());
+  for (GameObject* go : hidden) go->SetActive(false);
+  front_->RenderNow(engine());
+  const std::vector<uint8_t> world = Picture();
+  body->setEnabled(false);
+  front_->RenderNow(engine());
+  const std::vector<uint8_t> withoutCar = Picture();
+  body->setEnabled(true);
+  for (GameObject* go : hidden) go->SetActive(true);
+  EXPECT_GT(VariedShare(world), 0.05);
+  EXPECT_GT(ChangedShare(world, withoutCar), 0.003) << "the car is not in the picture";
+}
+
+// Draws one red square with the immediate-mode GUI, origin top left.
+class RedSquareGui : public Component {
+ public:
+  std::shared_ptr<Texture2D> red = [] {
+    auto t = std::make_shared<Texture2D>(4, 4, "red");
+    t->Fill(Color(1, 0, 0, 1));
+    return t;
+  }();
+  void OnGUI() override { GUI::DrawTexture(Rect(10, 20, 60, 40), red); }
+};
+
+TEST_F(DesktopWindowTest, BothUiToolkitsDrawWhereTheirCoordinatesSay) {
+  Frames(1);
+  std::vector<GameObject*> hidden;
+  for (Canvas* canvas : ActiveCanvases()) hidden.push_back(&canvas->gameObject());
+  for (GameObject* go : hidden) go->SetActive(false);
+
+  // A retained-mode image filled halfway from the left, bottom-left origin.
+  GameObject* root = CreateUIObject("ProbeCanvas", nullptr);
+  root->AddComponent<Canvas>()->sortingOrder = 100;
+  root->GetComponent<RectTransform>()->Stretch();
+  GameObject* bar = CreateUIObject("bar", &root->transform());
+  const float scale = root->GetComponent<Canvas>()->scaleFactor();
+  bar->GetComponent<RectTransform>()->Place({0, 0}, {0, 0}, Vector2(200, 100) / scale, {0, 0});
+  auto* image = bar->AddComponent<Image>();
+  image->color = Color(0, 1, 0, 1);
+  image->type = Image::Type::Filled;
+  image->fillMethod = Image::FillMethod::Horizontal;
+  image->fillAmount = 0.5f;
+  GameObject::Create("Gui")->AddComponent<RedSquareGui>();
+  Frames(2);
+
+  int w = 0, h = 0;
+  const std::vector<uint8_t> frame = front_->ReadFrame(w, h);
+  auto at = [&](int x, int yFromTop) {
+    const uint8_t* p = &frame[(static_cast<size_t>(h - 1 - yFromTop) * w + x) * 4];
+    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
+  };
+  auto isRed = [](Color c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; };
+  auto isGreen = [](Color c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; };
+  EXPECT_TRUE(isRed(at(40, 40)));          // inside the GUI square
+  EXPECT_FALSE(isRed(at(40, 70)));         // below it
+  EXPECT_TRUE(isGreen(at(50, h - 50)));    // the filled half of the bar
+  EXPECT_FALSE(isGreen(at(150, h - 50)));  // its empty half
+  EXPECT_FALSE(isGreen(at(50, h - 150)));  // above the bar
+  for (GameObject* go : hidden) go->SetActive(true);
+}
+
+TEST_F(DesktopWindowTest, RenderTextureCamerasLeaveTheirPictureToReadBack) {
+  // A camera looking straight up into a red sky draws into its texture.
+  RenderSettings::skyTop = Color(1, 0, 0, 1);
+  GameObject* eye = GameObject::Create("ReadBackCamera");
+  eye->transform().setRotation(Quaternion::Euler(-90, 0, 0));
+  Camera* camera = eye->AddComponent<Camera>();
+  camera->targetTexture = std::make_shared<RenderTexture>(48, 32, "probe");
+  camera->Render();  // the immediate path: read back at once
+  const auto picture = camera->targetTexture->readback;
+  RenderSettings::Reset();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width(), 48);
+  EXPECT_EQ(picture->height(), 32);
+  const Color centre = picture->GetPixel(24, 16);
+  EXPECT_GT(centre.r, 0.8f);
+  EXPECT_LT(centre.g, 0.3f);
+  EXPECT_LT(centre.b, 0.3f);
+
+  // Each frame's render replaces the picture.
+  RenderSettings::skyTop = Color(0, 0, 1, 1);
+  Frames(1);
+  RenderSettings::Reset();
+  EXPECT_GT(camera->targetTexture->readback->GetPixel(24, 16).b, 0.8f);
+}
+
+TEST_F(DesktopWindowTest, LedSignShowsItsTextOnItsBoard) {
+  Frames(1);
+  std::vector<GameObject*> hidden;
+  for (Canvas* canvas : ActiveCanvases()) hidden.push_back(&canvas->gameObject());
+  for (GameObject* go : hidden) go->SetActive(false);
+  // A camera in front of the board, drawn over whatever the scene shows.
+  GameObject* eye = GameObject::Create("SignCamera");
+  eye->transform().setPosition({0, 3.6f, -7});
+  Camera* camera = eye->AddComponent<Camera>();
+  camera->depth = 100;
+  GameObject* post = GameObject::Create("Sign");
+  post->transform().setRotation(Quaternion::Euler(0, 180, 0));  // facing the camera
+  LedSign* sign = post->AddComponent<LedSign>();
+  sign->SetText("LAP|1/2");
+  front_->RenderNow(engine());
+  const std::vector<uint8_t> lit = Picture();
+  if (const char* keep = std::getenv("VANTREL_KEEP_PICTURES")) {
+    std::string error;
+    front_->SaveScreenshot(fs::path(keep) / "led_sign.png", error);
+  }
+  sign->SetText("");
+  front_->RenderNow(engine());
+  const std::vector<uint8_t> dark = Picture();
+  for (GameObject* go : hidden) go->SetActive(true);
+  EXPECT_GT(ChangedShare(lit, dark), 0.003) << "the sign's text does not show";
+}
+
+// ---------------------------------------------------------------- the command
+
+int RunVantrel(const std::string& arguments) {
+  const std::string command = std::string("\"") + VANTREL_BINARY + "\" " + arguments;
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DesktopCommandTest, ScreenshotOptionSavesThePictureAndExits) {
+  if (!DesktopFrontEnd::DisplayAvailable()) GTEST_SKIP() << "no display";
+  const fs::path dir = WorkDir("screenshot-option");
+  const fs::path shot = dir / "home.png";
+  ASSERT_EQ(RunVantrel("--screenshot \"" + shot.string() + "\" --after 1.5 --data-dir \"" +
+                       (dir / "data").string() + "\" --language en --screen 640x360"),
+            0);
+  const auto png = testing::ReadPngFile(shot.string());
+  ASSERT_EQ(png.error, "");
+  EXPECT_EQ(png.width, 640);
+  EXPECT_EQ(png.height, 360);
+  EXPECT_GT(VariedShare(png.rgba), 0.05);
+}
+
+TEST(DesktopCommandTest, ScriptRunsInTheWindowWithItsOwnCommands) {
+  if (!DesktopFrontEnd::DisplayAvailable()) GTEST_SKIP() << "no display";
+  const fs::path dir = WorkDir("window-script");
+  const fs::path shot = dir / "driving.png";
+  {
+    std::ofstream script(dir / "play.vds");
+    script << "seconds 1.5\n"
+              "expect scene MainMenu\n"
+              "mouse click MainPanel/playBtn\n"
+              "seconds 1.5\n"
+              "expect scene GameScene\n"
+              "keyboard Up down\n"
+              "seconds 0.3\n"
+              "screenshot \""
+           << shot.string() << "\"\n";
+  }
+  ASSERT_EQ(RunVantrel("--script \"" + (dir / "play.vds").string() + "\" --data-dir \"" +
+                       (dir / "data").string() + "\" --language en --screen 640x360 > \"" +
+                       (dir / "out.txt").string() + "\""),
+            0);
+  const auto png = testing::ReadPngFile(shot.string());
+  ASSERT_EQ(png.error, "");
+  EXPECT_EQ(png.width, 640);
+  EXPECT_GT(VariedShare(png.rgba), 0.05);
+}
+
+}  // namespace
+}  // namespace vantrel
