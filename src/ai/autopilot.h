@@ -47,7 +47,7 @@ class Autopilot : public Component {
   float brakeDecel = 6;
   float brakeMarginKmh = 3;
   // A bearing above this many degrees lifts the throttle off.
-  float liftBearing = 20;
+  float liftBearing = 28;
   // Standing still this long while driving means the car is stuck; it then
   // backs out for `reverseSeconds`.
   float stuckSeconds = 1.5f;
