@@ -13,6 +13,8 @@ namespace vantrel {
 
 namespace {
 
+constexpr int kMaxTerrainSamples = 129;
+
 // Shader modes of the one world program.
 enum Mode : int {
   kLit = 0,
@@ -424,7 +426,8 @@ void SceneRenderer::DrawView(const RenderView& view, GLuint fbo) {
           r->bounds().SqrDistance(view.position) < view.farPlane * view.farPlane)
         renderers.push_back(r);
   }
-  DrawTerrains(view);
+  // The terrains are drawn by DrawRenderers between the opaque and the
+  // blended objects.
   DrawRenderers(view, renderers);
   DrawParticles(view);
   for (const WorldPass& pass : worldPasses_) pass(*this, view);
@@ -533,6 +536,11 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
   }
   std::sort(blended.begin(), blended.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  // Opaque objects near to far, and the terrain after them: what lies in
+  // front hides what is behind before it is shaded, which is most of a
+  // software renderer's frame.
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Item& a, const Item& b) { return a.distance < b.distance; });
 
   auto draw = [&](const Item& item) {
     const Material& m = *item.material;
@@ -583,6 +591,8 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
   };
 
   for (const Item& item : opaque) draw(item);
+  DrawTerrains(view);
+  glFrontFace(GL_CW);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const Item& item : blended) {
@@ -626,9 +636,11 @@ SceneRenderer::TerrainMesh& SceneRenderer::MeshFor(const Terrain& terrain) {
 
   entry.owner = data;
   entry.signature = sig;
-  // The drawn grid has at most 257 samples a side; finer maps are sampled.
+  // The drawn grid has at most kMaxTerrainSamples a side; finer maps are
+  // sampled (a 20 m grid over the city keeps a software renderer at about
+  // 60 frames per second; the roads are meshes of their own above it).
   const int n = data->heightmapResolution;
-  const int res = std::clamp(n, 2, 257);
+  const int res = std::clamp(n, 2, kMaxTerrainSamples);
   std::vector<float> heights(static_cast<size_t>(res) * res);
   for (int z = 0; z < res; ++z)
     for (int x = 0; x < res; ++x) {
