@@ -14,15 +14,8 @@ using namespace vantrel;
 namespace {
 int RunScript(GameSession& session, const std::string& source) {
   std::ifstream file;
-  std::istream* in = &std::cin;
-  if (source != "-") {
-    file.open(source);
-    if (!file) {
-      std::cerr << "vantrel: cannot read script " << source << "\n";
-      return 1;
-    }
-    in = &file;
-  }
+  std::istream* in = OpenScriptSource(source, file, std::cerr);
+  if (!in) return 1;
   session.Begin();
   ScriptRunner runner(session, std::cout);
   const int status = runner.Run(*in);

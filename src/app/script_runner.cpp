@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 
 #include "ai/autopilot.h"
@@ -330,6 +331,16 @@ std::string CmdExpect(ScriptRunner& r, const std::string& line, const Words& w) 
   return {};
 }
 }  // namespace
+
+std::istream* OpenScriptSource(const std::string& source, std::ifstream& file, std::ostream& err) {
+  if (source == "-") return &std::cin;
+  file.open(source);
+  if (!file) {
+    err << "vantrel: cannot read script " << source << "\n";
+    return nullptr;
+  }
+  return &file;
+}
 
 void ScriptRunner::RegisterCoreCommands() {
   RegisterCommand("frames", CmdFrames);

@@ -4,6 +4,7 @@
 // out prints {"error":"...","line":N} and the script goes on.
 #pragma once
 
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <map>
@@ -35,6 +36,11 @@ nlohmann::json ParseScriptValue(const std::string& line, const std::vector<Scrip
 
 // Deep equality where numbers compare within 1e-4 relative.
 bool ScriptValuesMatch(const nlohmann::json& expected, const nlohmann::json& actual);
+
+// Where a script is read from: the file `source`, opened into `file`, or
+// standard input for "-". Null, after a message on `err`, when the file
+// cannot be read.
+std::istream* OpenScriptSource(const std::string& source, std::ifstream& file, std::ostream& err);
 
 class ScriptRunner {
  public:

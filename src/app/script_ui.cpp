@@ -39,31 +39,6 @@ GameObject* FindRoot(const std::string& name) {
   return found;
 }
 
-// ROOT/NAME/NAME...: each name the first descendant of that name.
-GameObject* FindWidget(const std::string& path, std::string& error) {
-  std::vector<std::string> parts;
-  std::stringstream in(path);
-  for (std::string part; std::getline(in, part, '/');)
-    if (!part.empty()) parts.push_back(part);
-  if (parts.empty()) {
-    error = "widget path is empty";
-    return nullptr;
-  }
-  GameObject* current = FindRoot(parts[0]);
-  if (!current) {
-    error = "no live panel or object named " + parts[0];
-    return nullptr;
-  }
-  for (size_t i = 1; i < parts.size(); ++i) {
-    current = ui::FindDescendant(*current, parts[i]);
-    if (!current) {
-      error = "widget not found: " + path;
-      return nullptr;
-    }
-  }
-  return current;
-}
-
 Text* LabelOf(GameObject& go) {
   if (auto* t = go.GetComponent<Text>()) return t;
   if (Transform* label = go.transform().Find("Text")) return label->gameObject().GetComponent<Text>();
@@ -133,6 +108,31 @@ PathValue ReadPanel(const std::string& type) {
 
 AdService& Ads() { return Engine::current()->service<AdService>(); }
 }  // namespace
+
+GameObject* FindWidget(const std::string& path, std::string& error) {
+  std::vector<std::string> parts;
+  std::stringstream in(path);
+  for (std::string part; std::getline(in, part, '/');)
+    if (!part.empty()) parts.push_back(part);
+  if (parts.empty()) {
+    error = "widget path is empty";
+    return nullptr;
+  }
+  GameObject* current = FindRoot(parts[0]);
+  if (!current) {
+    error = "no live panel or object named " + parts[0];
+    return nullptr;
+  }
+  for (size_t i = 1; i < parts.size(); ++i) {
+    current = ui::FindDescendant(*current, parts[i]);
+    if (!current) {
+      error = "widget not found: " + path;
+      return nullptr;
+    }
+  }
+  return current;
+}
+
 
 void RegisterUiScriptCommands() {
   ScriptRunner::RegisterCommand("click", [](ScriptRunner& r, const std::string&, const Words& w) {

@@ -18,15 +18,8 @@ namespace {
 int RunScriptInWindow(GameSession& session, DesktopFrontEnd& frontEnd, const GameOptions& options) {
   const std::string& source = *options.script;
   std::ifstream file;
-  std::istream* in = &std::cin;
-  if (source != "-") {
-    file.open(source);
-    if (!file) {
-      std::cerr << "vantrel: cannot read script " << source << "\n";
-      return 1;
-    }
-    in = &file;
-  }
+  std::istream* in = OpenScriptSource(source, file, std::cerr);
+  if (!in) return 1;
   RegisterDesktopScriptCommands(frontEnd);
   frontEnd.SetScriptMode(true);
   session.Begin();

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "app/script_runner.h"
+#include "app/script_ui.h"
 #include "content/ui_builder.h"
 #include "desktop/desktop_front_end.h"
 #include "frontend/ui_manager.h"
@@ -34,28 +35,6 @@ namespace {
 using Words = std::vector<ScriptWord>;
 
 DesktopFrontEnd* gFrontEnd = nullptr;
-
-GameObject* FindWidgetByPath(const std::string& path, std::string& error) {
-  std::vector<std::string> parts;
-  std::stringstream in(path);
-  for (std::string part; std::getline(in, part, '/');)
-    if (!part.empty()) parts.push_back(part);
-  if (parts.empty()) {
-    error = "widget path is empty";
-    return nullptr;
-  }
-  GameObject* current = nullptr;
-  if (BasePanel* panel = UIManager::instance().LivePanel(parts[0])) current = &panel->gameObject();
-  if (!current) current = GameObject::Find(parts[0]);
-  if (!current) {
-    error = "no live panel or object named " + parts[0];
-    return nullptr;
-  }
-  for (size_t i = 1; i < parts.size() && current; ++i)
-    current = ui::FindDescendant(*current, parts[i]);
-  if (!current) error = "widget not found: " + path;
-  return current;
-}
 
 // Pushes a left-button event at a pixel (origin bottom left) as the window
 // system would deliver it, in window points from the top left.
@@ -100,7 +79,7 @@ std::string CmdScreenshot(ScriptRunner& r, const std::string&, const Words& w) {
 std::string CmdMouse(ScriptRunner& r, const std::string&, const Words& w) {
   if (w.size() == 3 && w[1].text == "click") {
     std::string error;
-    GameObject* widget = FindWidgetByPath(w[2].text, error);
+    GameObject* widget = FindWidget(w[2].text, error);
     if (!widget) return error;
     auto* rect = widget->GetComponent<RectTransform>();
     if (!rect || !widget->activeInHierarchy()) return "widget is not shown: " + w[2].text;

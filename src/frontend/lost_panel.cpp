@@ -29,6 +29,23 @@ bool MovedOn(int shownStep) {
          (step == Config::stepInGameButNotReady || step == Config::stepLoadingMission);
 }
 
+void Restart(bool& leaving) {
+  if (leaving) return;
+  Time::setTimeScale(1);
+  if (!SpendStamina()) return;
+  leaving = true;
+  SceneManager::LoadScene("LoadScene");
+  AdShow::AdInGame();
+}
+
+void GoHome(bool& leaving) {
+  if (leaving) return;
+  leaving = true;
+  Time::setTimeScale(1);
+  SceneManager::LoadScene("LoadHomeScene");
+  AdShow::AdHome();
+}
+
 }  // namespace result_panels
 
 void LostPanel::Init() {
@@ -82,21 +99,8 @@ void LostPanel::ShowReason() {
   label->gameObject().SetActive(!Config::failedExplication.empty());
 }
 
-void LostPanel::Restart() {
-  if (leaving_) return;
-  Time::setTimeScale(1);
-  if (!result_panels::SpendStamina()) return;
-  leaving_ = true;
-  SceneManager::LoadScene("LoadScene");
-  AdShow::AdInGame();
-}
+void LostPanel::Restart() { result_panels::Restart(leaving_); }
 
-void LostPanel::GoHome() {
-  if (leaving_) return;
-  leaving_ = true;
-  Time::setTimeScale(1);
-  SceneManager::LoadScene("LoadHomeScene");
-  AdShow::AdHome();
-}
+void LostPanel::GoHome() { result_panels::GoHome(leaving_); }
 
 }  // namespace vantrel

@@ -38,8 +38,8 @@ class LostPanel : public BasePanel {
   int shownStep_ = 0;
 };
 
-// What the win and lost panels share: the stamina gate of a new run, and
-// when the result screen is over.
+// What the win and lost panels share: the stamina gate of a new run, the
+// restart and home actions, and when the result screen is over.
 namespace result_panels {
 // Spends one stamina point and returns true; without one, opens the stamina
 // offer and returns false.
@@ -47,6 +47,12 @@ bool SpendStamina();
 // True when the game has gone on from the step a result was shown in: the
 // car is back on the road (5) or a mission is being prepared again (8).
 bool MovedOn(int shownStep);
+// The level again (one stamina point) and the home screen, each through its
+// loading step. `leaving` guards a double tap: once an action is under way
+// the next does nothing. A restart refused for want of stamina leaves it
+// unset.
+void Restart(bool& leaving);
+void GoHome(bool& leaving);
 }  // namespace result_panels
 
 }  // namespace vantrel

@@ -76,21 +76,8 @@ void WinPanel::Next() {
   AdShow::AdInGame();
 }
 
-void WinPanel::Restart() {
-  if (leaving_) return;
-  Time::setTimeScale(1);
-  if (!result_panels::SpendStamina()) return;
-  leaving_ = true;
-  SceneManager::LoadScene("LoadScene");
-  AdShow::AdInGame();
-}
+void WinPanel::Restart() { result_panels::Restart(leaving_); }
 
-void WinPanel::GoHome() {
-  if (leaving_) return;
-  leaving_ = true;
-  Time::setTimeScale(1);
-  SceneManager::LoadScene("LoadHomeScene");
-  AdShow::AdHome();
-}
+void WinPanel::GoHome() { result_panels::GoHome(leaving_); }
 
 }  // namespace vantrel
