@@ -20,6 +20,50 @@ namespace vantrel {
 namespace {
 constexpr int kCarLayer = 8;
 
+// The livery of each car: body, the panels over the doors and the roof.
+struct Livery {
+  Color body;
+  Color doors;
+};
+constexpr Livery kLiveries[kCarCount] = {
+    {{0.08f, 0.09f, 0.12f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // black and white
+    {{0.10f, 0.18f, 0.50f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // blue and white
+    {{0.92f, 0.92f, 0.94f, 1}, {0.10f, 0.25f, 0.65f, 1}},  // white and blue
+    {{0.95f, 0.80f, 0.10f, 1}, {0.10f, 0.25f, 0.65f, 1}},  // yellow and blue
+    {{0.60f, 0.62f, 0.66f, 1}, {0.08f, 0.09f, 0.12f, 1}},  // silver and black
+    {{0.05f, 0.35f, 0.20f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // green and white
+    {{0.70f, 0.08f, 0.08f, 1}, {0.08f, 0.09f, 0.12f, 1}},  // red and black
+    {{0.92f, 0.92f, 0.94f, 1}, {0.08f, 0.45f, 0.25f, 1}},  // white and green
+    {{0.15f, 0.15f, 0.18f, 1}, {0.95f, 0.55f, 0.10f, 1}},  // graphite and orange
+    {{0.20f, 0.05f, 0.35f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // violet and white
+};
+
+// The body the renderer draws: a lower body in the livery's colour with
+// door panels, a cabin with dark glass, and the light bar on the roof, all
+// in one mesh so that the paint (material slot 0) covers the whole car.
+std::shared_ptr<Mesh> CarBodyMesh(int number) {
+  const Livery& livery = kLiveries[(number - 1) % kCarCount];
+  const Color glass{0.12f, 0.16f, 0.22f, 1};
+  const Color black{0.05f, 0.05f, 0.06f, 1};
+  auto part = [](Vector3 size, Color color, Vector3 at) {
+    return std::make_pair(Meshes::Box(size, color),
+                          Matrix4x4::TRS(at, Quaternion::identity(), Vector3::one()));
+  };
+  auto mesh = Meshes::Merge(
+      {
+          part({1.64f, 0.55f, 4.2f}, livery.body, {0, 0.12f, 0}),         // lower body
+          part({1.66f, 0.3f, 1.9f}, livery.doors, {0, 0.17f, -0.1f}),     // door panels
+          part({1.5f, 0.42f, 2.0f}, glass, {0, 0.6f, -0.25f}),            // cabin
+          part({1.42f, 0.06f, 1.8f}, livery.doors, {0, 0.84f, -0.25f}),   // roof
+          part({0.5f, 0.12f, 0.25f}, {0.9f, 0.1f, 0.1f, 1}, {-0.27f, 0.93f, -0.1f}),  // red light
+          part({0.5f, 0.12f, 0.25f}, {0.1f, 0.3f, 1.0f, 1}, {0.27f, 0.93f, -0.1f}),   // blue light
+          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, 2.12f}),          // front bumper
+          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, -2.12f}),         // rear bumper
+      },
+      "Car" + std::to_string(number));
+  return mesh;
+}
+
 // A small collider of the car that the water volumes react to by its tag:
 // the roof one fails the run when it goes under, the wheel ones make spray.
 // They sit within the body's outline (the roof one as its light bar), so
@@ -49,7 +93,7 @@ GameObject* MakeCar(int number) {
 
   // The body the renderer draws, with its paint in material slot 0.
   auto* filter = go->AddComponent<MeshFilter>();
-  filter->mesh = Meshes::Box({1.8f, 0.8f, 4.2f}, Color(0.1f, 0.15f, 0.45f, 1));
+  filter->mesh = CarBodyMesh(number);
   auto* renderer = go->AddComponent<MeshRenderer>();
   auto paint = std::make_shared<Material>();
   paint->name = "Body";
@@ -72,11 +116,39 @@ GameObject* MakeCar(int number) {
   AddWaterSensor(go, "SlipWaterR", {0.75f, -0.05f, 0});
   return go;
 }
+
+// A tire model: the tire about the X axis (the wheel's axle) with its rim,
+// whose colour and size tell the models apart.
+GameObject* MakeTire(int number) {
+  const Color rims[kTireCount] = {
+      {0.75f, 0.76f, 0.80f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.85f, 0.65f, 0.15f, 1},
+      {0.80f, 0.15f, 0.15f, 1}, {0.20f, 0.45f, 0.90f, 1}, {0.95f, 0.95f, 0.97f, 1},
+      {0.25f, 0.70f, 0.35f, 1}, {0.55f, 0.25f, 0.75f, 1}};
+  const Color rim = rims[number % kTireCount];
+  const float rimRadius = 0.17f + 0.01f * static_cast<float>(number % 4);
+  const Quaternion axle = Quaternion::Euler(0, 0, 90);
+  GameObject* go = GameObject::Create("Tire" + std::to_string(number));
+  go->AddComponent<MeshFilter>()->mesh = Meshes::Merge(
+      {
+          {Meshes::Cylinder(0.33f, 0.24f, 18, Color(0.06f, 0.06f, 0.07f, 1)),
+           Matrix4x4::TRS(Vector3::zero(), axle, Vector3::one())},
+          {Meshes::Cylinder(rimRadius, 0.26f, 12, rim),
+           Matrix4x4::TRS(Vector3::zero(), axle, Vector3::one())},
+          // A spoke across the rim, so that the wheel is seen to turn.
+          {Meshes::Box({0.27f, 0.05f, rimRadius * 1.9f}, Color(rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 1)),
+           Matrix4x4::TRS(Vector3::zero(), Quaternion::identity(), Vector3::one())},
+      },
+      "Tire" + std::to_string(number));
+  go->AddComponent<MeshRenderer>();
+  return go;
+}
 }  // namespace
 
 void RegisterCars() {
   for (int n = 1; n <= kCarCount; ++n)
     Resources::RegisterPrefab("car/Car" + std::to_string(n), [n] { return MakeCar(n); });
+  for (int n = 0; n < kTireCount; ++n)
+    Resources::RegisterPrefab("tire/Tire" + std::to_string(n), [n] { return MakeTire(n); });
 }
 
 }  // namespace vantrel

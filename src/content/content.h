@@ -8,6 +8,8 @@ inline constexpr const char* kStartSceneName = "Start";
 
 // The police cars of the garage, numbered from 1.
 inline constexpr int kCarCount = 10;
+// Tire models "tire/Tire0" .. "tire/Tire7" (0 is the stock tire).
+inline constexpr int kTireCount = 8;
 
 // Registers every scene, prefab and asset of the game. Idempotent.
 void RegisterContent();
@@ -16,7 +18,7 @@ void RegisterContent();
 void RegisterScenes();
 void RegisterPrefabs();
 void RegisterSounds();
-void RegisterCars();  // "car/Car1" .. "car/Car10"
+void RegisterCars();  // "car/Car1" .. "car/Car10", "tire/Tire0" .. "tire/Tire7"
 // Front-end panels ("UI/" + type name) and the operations they bind.
 void RegisterHomePanels();     // the canvas, MainPanel
 void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel, FD panels

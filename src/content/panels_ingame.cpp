@@ -55,8 +55,9 @@ GameObject* MakeGamePanel() {
 
   ui::MakeBilingualLabel(form, "fuelCaption", "油量", "FUEL", {-240, 310}, {100, 40}, 24);
   panel->heath = ui::MakeLabel(form, "heath", "100", {-150, 310}, {90, 40}, 28);
-  panel->speed = ui::MakeLabel(form, "speed", "0", {0, -300}, {200, 70}, 56);
-  ui::MakeLabel(form, "speedUnit", "km/h", {0, -345}, {200, 30}, 22);
+  // The speed beside the fuel, clear of the car in the middle of the view.
+  panel->speed = ui::MakeLabel(form, "speed", "0", {230, 310}, {150, 60}, 48);
+  ui::MakeLabel(form, "speedUnit", "km/h", {320, 298}, {70, 30}, 22);
 
   panel->leftBtn = MakeHoldButton(form, "leftBtn", "<", {-540, -230});
   panel->rightBtn = MakeHoldButton(form, "rightBtn", ">", {-360, -230});
