@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/vehicle_controller.h"
 #include "state/game_state_reset.h"
 
@@ -33,6 +34,34 @@ TEST(TestGroundTest, TheTiresMeetAsphaltAndTheGrassPatch) {
       ASSERT_TRUE(wheel.grounded) << c.at.x << "," << c.at.z;
       EXPECT_EQ(wheel.terrainLayer, c.layer) << c.at.x << "," << c.at.z;
       EXPECT_FLOAT_EQ(wheel.friction, c.layer == 1 ? 0.6f : 1.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The chosen tire model stands on all four wheels of the player's car.
+TEST(TestGroundTest, TheCarWearsTheChosenTires) {
+  ResetGameState();
+  RegisterContent();
+  Engine engine;
+  engine.LoadSceneNow("TestGround");
+  GameObject* car = GameObject::Find("Player");
+  ASSERT_NE(car, nullptr);
+  for (int tire : {0, kTireCount - 1}) {
+    car->GetComponent<VehicleController>()->SetTireModel(tire);
+    engine.RunFrame(1.0f / 60);
+    for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+      Transform* w = car->transform().Find(wheel);
+      ASSERT_NE(w, nullptr) << wheel;
+      Transform* model = w->Find("Tire");
+      ASSERT_NE(model, nullptr) << wheel << " tire " << tire;
+      EXPECT_NE(model->gameObject().GetComponent<MeshRenderer>(), nullptr);
+      EXPECT_EQ(w->childCount(), 1) << "the old model is gone";
     }
   }
 }
