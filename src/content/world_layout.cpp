@@ -117,8 +117,11 @@ bool ParseCityLayout(const std::string& text, CityLayout& out, std::string& erro
     city.splatResolution = std::clamp(t.value("splatResolution", city.splatResolution), 1, 4096);
     city.edgeStart = t.value("edgeStart", city.edgeStart);
     city.edgeSlope = t.value("edgeSlope", city.edgeSlope);
-    if (t.contains("layers"))
-      for (const json& n : t["layers"]) city.layerNames.push_back(n.get<std::string>());
+    if (t.contains("layers") && t["layers"].is_array()) {
+      city.layerNames.clear();
+      for (const json& n : t["layers"])
+        if (n.is_string()) city.layerNames.push_back(n.get<std::string>());
+    }
   }
   if (city.layerNames.empty()) city.layerNames = {"asphalt", "grass", "dirt", "sand"};
   for (const json& h : root.value("hills", json::array())) {

@@ -88,7 +88,8 @@ struct CityLayout {
   Vector2 terrainMin{-1300, -1300};
   float terrainSize = 2600, floorY = -10, heightRange = 100;
   int resolution = 513, splatResolution = 1024;
-  std::vector<std::string> layerNames;
+  // The terrain layers in the order of the tires' friction table.
+  std::vector<std::string> layerNames{"asphalt", "grass", "dirt", "sand"};
   float edgeStart = 1240, edgeSlope = 0.6f;
   std::vector<CityHill> hills;
   // River.

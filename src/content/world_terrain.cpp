@@ -1,6 +1,7 @@
 // The city's terrain: heights from the hills and the carved water, a splat
 // map whose layers (asphalt, grass, dirt, sand) give the car their own
 // friction, the height-field collider, and a mesh coloured by surface.
+#include <algorithm>
 #include <memory>
 
 #include "content/world_parts.h"
@@ -51,7 +52,8 @@ void BuildCityTerrain(const CityModel& model) {
   data->SetHeights(0, 0, n, heights);
 
   const int grid = model.gridSize();
-  const int layers = static_cast<int>(city.layerNames.size());
+  // A layout without layers still paints one, the first (asphalt).
+  const int layers = std::max(1, static_cast<int>(city.layerNames.size()));
   std::vector<float> weights(static_cast<size_t>(grid) * grid * layers, 0.0f);
   for (int r = 0; r < grid; ++r)
     for (int c = 0; c < grid; ++c) {

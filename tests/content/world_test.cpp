@@ -11,6 +11,7 @@
 #include "content/track_data.h"
 #include "content/world.h"
 #include "content/world_layout.h"
+#include "content/world_parts.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/terrain.h"
@@ -169,6 +170,36 @@ TEST_F(WorldTest, TheTerrainLayersTellAsphaltGrassAndDirtApart) {
   EXPECT_EQ(texture.GetTextureID({street.x, 0, street.y}), kSurfaceAsphalt);
   EXPECT_EQ(texture.GetTextureID(FindTrackSpot(7)->nodes[5]), kSurfaceDirt);
   EXPECT_EQ(texture.GetTextureID({1230, 0, 1230}), kSurfaceGrass);
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// A city file that does not parse leaves the default layout, and a city
+// built from it and no courses is open ground (grass) that a car can stand
+// on.
+TEST(WorldFallbackTest, ABrokenCityFileStillBuildsGroundToDriveOn) {
+  CityLayout city;
+  std::string error;
+  EXPECT_FALSE(ParseCityLayout("{ broken", city, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(city.layerNames.empty());
+  Engine engine;
+  CityModel model(city, {});
+  BuildCityTerrain(model);
+  BuildCityRoads(model);
+  BuildCityWater(model);
+  BuildCityLandmarks(model);
+  BuildCityBuildings(model);
+  BuildCityScenery(model);
+  engine.RunFrame(1.0f / 60);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 50, 0}, Vector3::down(), hit, 200));
+  TerrainTexture texture(Terrain::activeTerrain());
+  EXPECT_EQ(texture.GetTextureID(hit.point), 1);
 }
 
 }  // namespace
