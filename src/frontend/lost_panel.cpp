@@ -46,24 +46,21 @@ void GoHome(bool& leaving) {
   AdShow::AdHome();
 }
 
+void WireClickAfter(const Ref<Button>& button, std::function<void()> action) {
+  BasePanel::WireButton(
+      button,
+      [action = std::move(action)] {
+        action();
+        BasePanel::ClickSound();
+      },
+      false);
+}
+
 }  // namespace result_panels
 
 void LostPanel::Init() {
-  // The click is heard after the action has started, over the loading step.
-  WireButton(
-      restartBtn,
-      [this] {
-        Restart();
-        ClickSound();
-      },
-      false);
-  WireButton(
-      homeBtn,
-      [this] {
-        GoHome();
-        ClickSound();
-      },
-      false);
+  result_panels::WireClickAfter(restartBtn, [this] { Restart(); });
+  result_panels::WireClickAfter(homeBtn, [this] { GoHome(); });
 }
 
 void LostPanel::ShowPanel() {

@@ -53,6 +53,9 @@ bool MovedOn(int shownStep);
 // unset.
 void Restart(bool& leaving);
 void GoHome(bool& leaving);
+// Wires `action` to the button with the click heard after it has started,
+// over the loading step it begins.
+void WireClickAfter(const Ref<Button>& button, std::function<void()> action);
 }  // namespace result_panels
 
 }  // namespace vantrel

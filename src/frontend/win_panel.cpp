@@ -15,28 +15,9 @@ namespace vantrel {
 int WinPanel::LevelAfter(int level) { return level >= kLastLevel ? 1 : level + 1; }
 
 void WinPanel::Init() {
-  // The click is heard after the action has started, over the loading step.
-  WireButton(
-      nextBtn,
-      [this] {
-        Next();
-        ClickSound();
-      },
-      false);
-  WireButton(
-      restartBtn,
-      [this] {
-        Restart();
-        ClickSound();
-      },
-      false);
-  WireButton(
-      homeBtn,
-      [this] {
-        GoHome();
-        ClickSound();
-      },
-      false);
+  result_panels::WireClickAfter(nextBtn, [this] { Next(); });
+  result_panels::WireClickAfter(restartBtn, [this] { Restart(); });
+  result_panels::WireClickAfter(homeBtn, [this] { GoHome(); });
 }
 
 void WinPanel::ShowPanel() {
