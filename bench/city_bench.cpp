@@ -3,12 +3,13 @@
 // player's car driving through downtown at full throttle.
 #include <benchmark/benchmark.h>
 
+#include "state/vehicle_rules.h"
 #include "content/content.h"
 #include "content/world.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
 
@@ -24,7 +25,7 @@ void BM_CityFrameWithCarAndTraffic(benchmark::State& state) {
     Engine::BuildScope scope;
     BuildCity();
     Config::MODE_DRIFT = true;
-    VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kDriftPreset);
+    VehicleBehaviour::SetGlobalPreset(GameVehicle::kDriftPreset);
     car = Resources::Instantiate("car/Car1", {-150, 0.8f, 3}, Quaternion::Euler(0, 90, 0));
     if (car) car->setName("Player");
   }

@@ -3,7 +3,7 @@
 // fixed step). Goal: 50 microseconds or less per frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace vantrel {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/game_options.h"
 #include "app/game_session.h"
 #include "desktop/desktop_front_end.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace vantrel {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "content/content.h"
 #include "controls/player_move.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
 

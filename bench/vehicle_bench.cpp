@@ -8,16 +8,17 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/mesh.h"
-#include "platform/physics.h"
-#include "platform/vehicle_controller.h"
+#include "state/vehicle_rules.h"
+#include "platform/core/engine.h"
+#include "platform/render/mesh.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 
 namespace vantrel {
 namespace {
 
 void BM_VehicleFixedStepOnFlatGround(benchmark::State& state) {
-  VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kDriftPreset);
+  VehicleBehaviour::SetGlobalPreset(GameVehicle::kDriftPreset);
   Engine engine;
   GameObject* ground = GameObject::Create("Ground");
   auto mesh = std::make_shared<Mesh>();
@@ -56,7 +57,7 @@ void BM_VehicleFixedStepOnFlatGround(benchmark::State& state) {
     engine.RunFrame(0.02f);
   }
   state.SetItemsProcessed(state.iterations());
-  VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kCustomPreset);
+  VehicleBehaviour::SetGlobalPreset(GameVehicle::kCustomPreset);
 }
 BENCHMARK(BM_VehicleFixedStepOnFlatGround)->Unit(benchmark::kMicrosecond);
 

@@ -10,9 +10,9 @@
 #include "controls/player_move.h"
 #include "frontend/ui_manager.h"
 #include "missions/loading_mission_gui.h"
-#include "platform/object.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "state/config.h"
 
 namespace vantrel {

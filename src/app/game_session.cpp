@@ -6,14 +6,14 @@
 
 #include "content/content.h"
 #include "frontend/ad_overlay.h"
-#include "frontend/language_manager.h"
-#include "platform/ad_service.h"
-#include "platform/gui.h"
-#include "platform/ui.h"
-#include "platform/application.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "state/language_manager.h"
+#include "platform/services/ad_service.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui.h"
+#include "platform/core/application.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "state/game_state_reset.h"
 
 namespace vantrel {

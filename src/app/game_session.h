@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/game_options.h"
-#include "platform/clock.h"
-#include "platform/engine.h"
-#include "platform/preferences.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/store/preferences.h"
 
 namespace vantrel {
 

@@ -8,10 +8,10 @@
 #include "ai/autopilot.h"
 #include "app/script_paths.h"
 #include "app/script_ui.h"
-#include "platform/input.h"
-#include "platform/operations.h"
-#include "platform/preferences.h"
-#include "platform/scene.h"
+#include "platform/core/input.h"
+#include "platform/core/operations.h"
+#include "platform/store/preferences.h"
+#include "platform/core/scene.h"
 #include "state/config_fields.h"
 
 namespace vantrel {

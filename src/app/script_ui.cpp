@@ -5,12 +5,12 @@
 
 #include "app/script_paths.h"
 #include "app/script_runner.h"
-#include "content/ui_builder.h"
+#include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
-#include "platform/ad_service.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/ui.h"
+#include "platform/services/ad_service.h"
+#include "platform/core/engine.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui.h"
 #include "state/config_fields.h"
 
 namespace vantrel {

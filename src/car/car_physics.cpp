@@ -7,19 +7,17 @@
 #include "car/car_info_in_game.h"
 #include "car/drift_manager.h"
 #include "car/terrain_texture.h"
-#include "frontend/game_panel.h"
-#include "frontend/language_manager.h"
-#include "frontend/ui_manager.h"
-#include "platform/application.h"
-#include "platform/jpeg.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/random.h"
-#include "platform/render.h"
-#include "platform/resources.h"
-#include "platform/terrain.h"
-#include "platform/time.h"
-#include "platform/vehicle_controller.h"
+#include "state/language_manager.h"
+#include "platform/core/application.h"
+#include "platform/render/jpeg.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/core/random.h"
+#include "platform/render/render.h"
+#include "platform/core/resources.h"
+#include "platform/physics/terrain.h"
+#include "platform/core/time.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
 #include "state/utils.h"
 
@@ -93,9 +91,10 @@ void CarPhysics::SetRealMaxspeed(float kmh) {
 
 // ---------------------------------------------------------------- creation
 
+std::function<DriftManager*()> CarPhysics::driftPanelFinder;
+
 void CarPhysics::Awake() {
-  if (auto* panel = dynamic_cast<GamePanel*>(UIManager::instance().LivePanel(GamePanel::kTypeName)))
-    driftManager = panel->driftManager;
+  if (driftPanelFinder) driftManager = driftPanelFinder();
   myTerrainTexture = std::make_shared<TerrainTexture>(Terrain::activeTerrain());
   thisRigidbody = GetComponent<Rigidbody>();
   vehicleController = GetComponent<VehicleController>();

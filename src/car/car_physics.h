@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 
@@ -40,6 +40,12 @@ class GameEvent {
 
 class CarPhysics : public Component {
  public:
+  // How a car finds, when it wakes, the drift panel that shows its drifts.
+  // The panel belongs to the front end above the car, so the code that builds
+  // the game's content installs the finder; without one a car drives with no
+  // panel.
+  static std::function<DriftManager*()> driftPanelFinder;
+
   GameEvent GetCarDamageFunc;
   GameEvent GetDriftPointFunc;
   Ref<Rigidbody> thisRigidbody;

@@ -21,10 +21,10 @@
 
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/ui.h"
-#include "platform/ui_animator.h"
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_animator.h"
 
 namespace vantrel {
 

@@ -5,7 +5,7 @@
 // frame.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/terrain.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
+#include "platform/physics/terrain.h"
 
 namespace vantrel {
 

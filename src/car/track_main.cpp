@@ -6,14 +6,12 @@
 #include "car/car_physics.h"
 #include "car/drift_manager.h"
 #include "car/track_node.h"
-#include "controls/player_move.h"
-#include "frontend/language_manager.h"
-#include "missions/manage_mission.h"
-#include "platform/audio.h"
-#include "platform/led_sign.h"
-#include "platform/physics.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "state/language_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/services/led_sign.h"
+#include "platform/physics/physics.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
 #include "state/utils.h"
 
@@ -24,26 +22,15 @@ void TrackMain::Awake() {
 }
 
 void TrackMain::Start() {
-  // The verdict goes to the scene's mission manager, whichever it is when
-  // the verdict falls.
-  if (!winMission) {
-    winMission = [] {
-      if (ManageMission* manager = Config::myMissionManager.get()) manager->WinMission();
-    };
-  }
-  if (!lostMission) {
-    lostMission = [] {
-      if (ManageMission* manager = Config::myMissionManager.get()) manager->LostMission();
-    };
-  }
-  if (!audioMusic) {
-    if (ManageMission* manager = Config::myMissionManager.get()) audioMusic = manager->audioMusic;
-  }
+  if (!audioMusic && findMusic) audioMusic = findMusic();
   goalNode = firstNode;
   GetGoalNodeRadar();
-  if (MyPlayerManager* player = Config::MyPlayer.get()) {
-    myPlayer = &player->transform();
-    carPhysics = player->carPhysics;
+  if (findPlayer) {
+    const PlayerLink player = findPlayer();
+    if (player.transform) {
+      myPlayer = player.transform;
+      carPhysics = player.car;
+    }
   }
   if (CarPhysics* car = carPhysics.get()) driftManager = car->driftManager;
   if (const OneMission* mission = Config::currentMISSION.get()) {
@@ -139,8 +126,7 @@ void TrackMain::PassGoals() {
     isFinished = true;
     Config::Step = Config::stepWinMission;
     Config::MissionStep = Config::mstepEnd;
-    if (MyPlayerManager* player = Config::MyPlayer.get())
-      if (PlayerMove* move = player->playerMove.get()) move->Reset(true);
+    if (stopPlayer) stopPlayer();
     CarPhysics* physics = carPhysics.get();
     if (physics)
       if (Rigidbody* body = physics->thisRigidbody.get()) body->setDrag(0.5f);

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "car/param2point.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 
@@ -71,11 +71,17 @@ class TrackMain : public Component {
   float waitUntilNextDamage = 0;
   bool onceMusic = false;
 
-  // The mission manager's verdict calls and its mission music. Before the
-  // first frame, whatever is not set yet is taken from the scene's mission
-  // manager (Config::myMissionManager); tests set their own.
+  // The links up to the mission layer, set by the code that builds the
+  // track (LinkTrackToMission); tests set their own. Unset links do nothing.
+  struct PlayerLink {
+    Transform* transform = nullptr;
+    CarPhysics* car = nullptr;
+  };
   std::function<void()> winMission;
   std::function<void()> lostMission;
+  std::function<AudioSource*()> findMusic;   // the mission music, read at Start
+  std::function<PlayerLink()> findPlayer;    // the player's car, read at Start
+  std::function<void()> stopPlayer;          // releases the controls at the finish
   Ref<AudioSource> audioMusic;
 
   // Operations.

@@ -1,17 +1,15 @@
 #include "car/track_tuto.h"
 
-#include "missions/manage_dialog.h"
-#include "platform/material.h"
-#include "platform/preferences.h"
-#include "platform/renderer.h"
-#include "platform/time.h"
+#include "platform/render/material.h"
+#include "platform/store/preferences.h"
+#include "platform/render/renderer.h"
+#include "platform/core/time.h"
 #include "state/config.h"
 #include "state/pref_keys.h"
 
 namespace vantrel {
 
 void TrackTuto::Start() {
-  myDialogs = ManageDialog::Find();
   const int shown = PlayerPrefs::GetInt(PrefKeys::kTutorial, 0);
   if (shown >= kMissionsShown) {
     Destroy(&gameObject());
@@ -23,8 +21,7 @@ void TrackTuto::Start() {
 }
 
 void TrackTuto::Update() {
-  const ManageDialog* dialogs = myDialogs.get();
-  if ((dialogs && dialogs->missionsVisible()) || Config::Step == Config::stepPause) {
+  if ((missionsVisible && missionsVisible()) || Config::Step == Config::stepPause) {
     Destroy(&gameObject());
     return;
   }

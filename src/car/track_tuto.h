@@ -9,13 +9,13 @@
 // Threading: main thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 
-class ManageDialog;
 class Renderer;
 
 class TrackTuto : public Component {
@@ -26,7 +26,9 @@ class TrackTuto : public Component {
   // Fade speed per second; the start value -6 keeps it hidden for 2 s.
   static constexpr float kFadeRate = 3.0f;
 
-  Ref<ManageDialog> myDialogs;      // the dialogs of "GuiManager"
+  // True while the mission list is on screen; linked by the code that
+  // builds the overlay (the dialogs live above the car).
+  std::function<bool()> missionsVisible;
   std::vector<Ref<Renderer>> allR;  // the overlay's renderers, faded together
   float fade = -6;
 

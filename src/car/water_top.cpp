@@ -1,7 +1,7 @@
 #include "car/water_top.h"
 
 #include "car/car_physics.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "state/config.h"
 
 namespace vantrel {

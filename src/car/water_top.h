@@ -4,7 +4,7 @@
 // is in it.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

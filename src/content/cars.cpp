@@ -9,11 +9,11 @@
 #include "content/content.h"
 #include "controls/input_sources.h"
 #include "controls/player_move.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/resources.h"
-#include "platform/vehicle_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/core/resources.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
 // The channel record that the local ad service hands to the front end.
 #include "content/content.h"
-#include "platform/ad_service.h"
+#include "platform/services/ad_service.h"
 
 namespace vantrel {
 

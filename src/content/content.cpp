@@ -3,13 +3,29 @@
 #include "content/mission_prefabs.h"
 #include "content/missions_scene.h"
 #include "content/panels_missions.h"
+#include "car/car_physics.h"
+#include "frontend/game_panel.h"
+#include "frontend/ui_manager.h"
+#include "platform/core/engine.h"
 
 namespace vantrel {
+
+void LinkGameLayers() {
+  // The rules below the front end reach its panels, and a car its drift
+  // panel, through links that only this layer, which sees both, can set.
+  UIManager::InstallAsPanelDirectory();
+  CarPhysics::driftPanelFinder = []() -> DriftManager* {
+    if (!Engine::current()) return nullptr;
+    auto* panel = dynamic_cast<GamePanel*>(UIManager::instance().LivePanel(GamePanel::kTypeName));
+    return panel ? panel->driftManager.get() : nullptr;
+  };
+}
 
 void RegisterContent() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  LinkGameLayers();
   RegisterSounds();
   RegisterPrefabs();
   RegisterHomePanels();

@@ -13,6 +13,9 @@ inline constexpr int kTireCount = 8;
 
 // Registers every scene, prefab and asset of the game. Idempotent.
 void RegisterContent();
+// The links from the lower game layers up to the front end (part of
+// RegisterContent; tests that build objects by hand call it alone).
+void LinkGameLayers();
 
 // The parts, for content files to call from RegisterContent.
 void RegisterScenes();

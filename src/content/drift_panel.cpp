@@ -9,14 +9,14 @@
 #include <string>
 
 #include "car/drift_manager.h"
-#include "content/sprites.h"
-#include "content/ui_builder.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/texture.h"
-#include "platform/ui.h"
-#include "platform/ui_animator.h"
+#include "frontend/sprites.h"
+#include "frontend/ui_builder.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/render/texture.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_animator.h"
 #include "state/scene_utilities.h"
 
 namespace vantrel {

@@ -3,6 +3,8 @@
 // that the links and the facing are exactly what the game reads at run time.
 #include "content/mission_prefabs.h"
 
+#include "missions/track_links.h"
+
 #include <memory>
 #include <string>
 
@@ -11,11 +13,11 @@
 #include "car/track_path.h"
 #include "car/track_tuto.h"
 #include "content/track_data.h"
-#include "platform/audio.h"
-#include "platform/led_sign.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/resources.h"
+#include "platform/audio/audio.h"
+#include "platform/services/led_sign.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 
@@ -107,6 +109,7 @@ TrackTuto* BuildTutorial(const TrackSpotData& spot, Transform& root) {
     AddMesh(board, Meshes::Box(Vector3(4, 2, 0.1f)), material);
     tuto->allR.push_back(board->GetComponent<MeshRenderer>());
   }
+  LinkTrackTutorial(*tuto);
   return tuto;
 }
 
@@ -121,6 +124,7 @@ GameObject* BuildMissionContent(const TrackSpotData& spot) {
   GameObject* root = GameObject::Create("M" + std::to_string(spot.id) + "-prefab");
   Transform& t = root->transform();
   auto* track = root->AddComponent<TrackMain>();
+  LinkTrackToMission(*track);
   root->AddComponent<AudioSource>()->clip = FinishClip();
   track->trackPath = BuildCourse(spot, t);
   track->LedSign = BuildLedSign(spot, t);

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/sprites.h"
-#include "content/ui_builder.h"
+#include "frontend/sprites.h"
+#include "frontend/ui_builder.h"
 #include "frontend/gird_panel.h"
 #include "frontend/sign_panel.h"
 #include "frontend/turn_panel.h"
-#include "platform/operations.h"
-#include "platform/resources.h"
+#include "platform/core/operations.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 

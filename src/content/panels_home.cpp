@@ -1,10 +1,10 @@
 // The shared canvas and the home panel's resource.
 #include "content/content.h"
-#include "content/sprites.h"
-#include "content/ui_builder.h"
+#include "frontend/sprites.h"
+#include "frontend/ui_builder.h"
 #include "frontend/bk_music.h"
 #include "frontend/main_panel.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 

@@ -5,13 +5,13 @@
 #include "car/drift_manager.h"
 #include "content/content.h"
 #include "content/drift_panel.h"
-#include "content/ui_builder.h"
+#include "frontend/ui_builder.h"
 #include "frontend/game_button.h"
 #include "frontend/game_panel.h"
 #include "frontend/get_fuel_panel.h"
 #include "frontend/pause_panel.h"
-#include "platform/operations.h"
-#include "platform/resources.h"
+#include "platform/core/operations.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 

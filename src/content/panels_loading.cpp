@@ -5,15 +5,15 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/sprites.h"
-#include "content/ui_builder.h"
+#include "frontend/sprites.h"
+#include "frontend/ui_builder.h"
 #include "frontend/fd_panels.h"
 #include "frontend/level_panel.h"
 #include "frontend/load_panel.h"
 #include "frontend/start_panel.h"
 #include "frontend/unlock_panel.h"
-#include "platform/operations.h"
-#include "platform/resources.h"
+#include "platform/core/operations.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 

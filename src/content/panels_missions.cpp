@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "content/sprites.h"
-#include "content/ui_builder.h"
+#include "frontend/ad_show.h"
+#include "frontend/sprites.h"
+#include "frontend/ui_builder.h"
 #include "frontend/base_panel.h"
 #include "frontend/lost_panel.h"
 #include "frontend/win_panel.h"
@@ -19,9 +20,9 @@
 #include "missions/manage_mission.h"
 #include "missions/missions_gui.h"
 #include "missions/win_gui.h"
-#include "platform/operations.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
+#include "platform/core/operations.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
 
 namespace vantrel {
@@ -289,6 +290,12 @@ void BuildMissionList(Transform* parent, ManageDialog* dialogs) {
                                        &list->track5, &list->track6, &list->track7, &list->track8};
   for (int spot = 1; spot <= 8; ++spot) *tracks[spot - 1] = TrackSprite(spot);
   list->ItemMissionObj = kItemResource;
+  list->showVideo = [](const std::string& reason, std::function<void(bool)> done, Component* owner) {
+    AdShow::ShowVideo(reason, std::move(done), owner);
+  };
+  list->alert = [](const std::string& chinese, const std::string& english) {
+    AdShow::AdAlert(chinese, english);
+  };
   MakeBackdrop(&root->transform(), "backdrop", kScreen);
   const Vector2 size{1240, 690};
   GameObject* form = MakeForm(&root->transform(), size);

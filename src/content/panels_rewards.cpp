@@ -4,8 +4,8 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/sprites.h"
-#include "content/ui_builder.h"
+#include "frontend/sprites.h"
+#include "frontend/ui_builder.h"
 #include "frontend/brawn_panel.h"
 #include "frontend/get_coins_panel.h"
 #include "frontend/msg_panel.h"
@@ -14,8 +14,8 @@
 #include "frontend/skin_shop_panel.h"
 #include "frontend/tips_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/operations.h"
-#include "platform/resources.h"
+#include "platform/core/operations.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "content/content.h"
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/resources.h"
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "content/content.h"
-#include "platform/audio.h"
-#include "platform/resources.h"
+#include "platform/audio/audio.h"
+#include "platform/core/resources.h"
 
 namespace vantrel {
 

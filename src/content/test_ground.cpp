@@ -1,15 +1,16 @@
+#include "state/vehicle_rules.h"
 #include "content/test_ground.h"
 
 #include <memory>
 #include <vector>
 
 #include "frontend/game_scene.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/resources.h"
-#include "platform/terrain.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/core/resources.h"
+#include "platform/physics/terrain.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
 
 namespace vantrel {
@@ -94,7 +95,7 @@ void BuildTestGround() {
   Block("Cone", "DriftOK", {25, 0.4f, 30}, {0.5f, 0.8f, 0.5f}, Color(1, 0.4f, 0, 1), false);
   // The drift handling, chosen before the car's controller is made.
   Config::MODE_DRIFT = true;
-  VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kDriftPreset);
+  VehicleBehaviour::SetGlobalPreset(GameVehicle::kDriftPreset);
   if (GameObject* car = Resources::Instantiate("car/Car1", {0, 0.8f, 0}, Quaternion::identity()))
     car->setName("Player");
   AddFreeRideStart();

@@ -2,7 +2,7 @@
 // road that the game scene stands on until the city is built.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data_files.h"
-#include "platform/log.h"
+#include "platform/core/data_files.h"
+#include "platform/core/log.h"
 
 namespace vantrel {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kTrackFile = "content/data/tracks.json";
+constexpr const char* kTrackFile = "tracks.json";
 
 bool ReadVector(const json& value, Vector3& out) {
   if (!value.is_array() || value.size() != 3) return false;
@@ -103,14 +103,14 @@ const std::vector<TrackSpotData>& TrackSpots() {
   static const std::vector<TrackSpotData> spots = [] {
     std::vector<TrackSpotData> parsed;
     std::string tried;
-    const std::optional<std::string> text = ReadDataFile(kTrackFile, &tried);
+    const std::optional<DataFileText> text = ReadDataFile(kTrackFile, &tried);
     if (!text) {
       Debug::LogError(std::string("tracks: cannot read ") + kTrackFile + " (tried " + tried + ")");
       return parsed;
     }
     std::string error;
-    if (!ParseTrackData(*text, parsed, error))
-      Debug::LogError(std::string("tracks: ") + kTrackFile + ": " + error);
+    if (!ParseTrackData(text->text, parsed, error))
+      Debug::LogError("tracks: " + text->path + ": " + error);
     return parsed;
   }();
   return spots;

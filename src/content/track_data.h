@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -6,8 +6,8 @@
 #include "content/track_data.h"
 #include "content/world_layout.h"
 #include "content/world_parts.h"
-#include "platform/object.h"
-#include "platform/traffic.h"
+#include "platform/core/object.h"
+#include "platform/services/traffic.h"
 
 namespace vantrel {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "content/world_parts.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 
 namespace vantrel {
 

@@ -5,15 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data_files.h"
-#include "platform/log.h"
+#include "platform/core/data_files.h"
+#include "platform/core/log.h"
 
 namespace vantrel {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kCityFile = "content/data/city.json";
+constexpr const char* kCityFile = "city.json";
 
 bool ReadPoint(const json& v, Vector2& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
@@ -250,14 +250,14 @@ const CityLayout& CityLayoutData() {
   static const CityLayout layout = [] {
     CityLayout parsed;
     std::string tried;
-    const std::optional<std::string> text = ReadDataFile(kCityFile, &tried);
+    const std::optional<DataFileText> text = ReadDataFile(kCityFile, &tried);
     if (!text) {
       Debug::LogError(std::string("city: cannot read ") + kCityFile + " (tried " + tried + ")");
       return parsed;
     }
     std::string error;
-    if (!ParseCityLayout(*text, parsed, error))
-      Debug::LogError(std::string("city: ") + kCityFile + ": " + error);
+    if (!ParseCityLayout(text->text, parsed, error))
+      Debug::LogError("city: " + text->path + ": " + error);
     return parsed;
   }();
   return layout;

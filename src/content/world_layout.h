@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/track_data.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "content/world_layout.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 
 namespace vantrel {
 

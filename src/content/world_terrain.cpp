@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "content/world_parts.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/terrain.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/physics/terrain.h"
 
 namespace vantrel {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/application.h"
-#include "platform/camera.h"
-#include "platform/gui.h"
-#include "platform/random.h"
-#include "platform/render.h"
-#include "platform/time.h"
+#include "platform/core/application.h"
+#include "platform/render/camera.h"
+#include "platform/ui/gui.h"
+#include "platform/core/random.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
 #include "state/config.h"
 
 namespace vantrel {

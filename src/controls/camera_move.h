@@ -22,10 +22,10 @@
 
 #include <memory>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/texture.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/render/texture.h"
 
 namespace vantrel {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/core/input.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
 #include "controls/car_smooth_follow.h"
 
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace vantrel {
 

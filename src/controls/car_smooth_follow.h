@@ -10,9 +10,9 @@
 // Threading: main thread only.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 namespace vantrel {
 

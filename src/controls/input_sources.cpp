@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "controls/player_move.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
 #include "state/config.h"
 
 namespace vantrel {

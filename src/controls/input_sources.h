@@ -3,7 +3,7 @@
 // the keyboard and the tilt to PlayerMove by their changes.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

@@ -1,8 +1,8 @@
 #include "controls/player_control.h"
 
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/time.h"
+#include "platform/core/input.h"
+#include "platform/physics/physics.h"
+#include "platform/core/time.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 // for the frame it goes down.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

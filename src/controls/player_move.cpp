@@ -4,8 +4,8 @@
 
 #include "car/car_physics.h"
 #include "controls/camera_move.h"
-#include "platform/audio.h"
-#include "platform/random.h"
+#include "platform/audio/audio.h"
+#include "platform/core/random.h"
 #include "state/config.h"
 #include "state/utils.h"
 

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

@@ -12,13 +12,13 @@
 #include "desktop/png_writer.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_renderer.h"
-#include "platform/application.h"
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/led_sign.h"
-#include "platform/ui.h"
+#include "platform/core/application.h"
+#include "platform/audio/audio.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/ui/gui.h"
+#include "platform/services/led_sign.h"
+#include "platform/ui/ui.h"
 
 namespace vantrel {
 

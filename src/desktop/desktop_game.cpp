@@ -10,7 +10,7 @@
 #include "app/game_session.h"
 #include "app/script_runner.h"
 #include "desktop/desktop_front_end.h"
-#include "platform/application.h"
+#include "platform/core/application.h"
 
 namespace vantrel {
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/texture.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 namespace vantrel {
 

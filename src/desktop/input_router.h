@@ -17,8 +17,8 @@
 #include <map>
 #include <set>
 
-#include "platform/input.h"
-#include "platform/math.h"
+#include "platform/core/input.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "desktop/sound_synth.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace vantrel {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/terrain.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/physics/terrain.h"
+#include "platform/core/time.h"
 
 namespace vantrel {
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "desktop/gl_resources.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace vantrel {
 

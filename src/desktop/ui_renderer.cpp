@@ -11,7 +11,7 @@
 
 #include "desktop/font_finder.h"
 #include "desktop/gl_resources.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace vantrel {
 

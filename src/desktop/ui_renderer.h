@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui.h"
-#include "platform/ui.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui.h"
 
 struct SDL_Window;
 union SDL_Event;

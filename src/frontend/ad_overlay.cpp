@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "content/ui_builder.h"
-#include "frontend/language_manager.h"
-#include "platform/application.h"
-#include "platform/engine.h"
+#include "frontend/ui_builder.h"
+#include "state/language_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
 
 namespace vantrel {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/ad_service.h"
-#include "platform/object.h"
-#include "platform/schedule.h"
-#include "platform/ui.h"
+#include "platform/services/ad_service.h"
+#include "platform/core/object.h"
+#include "platform/core/schedule.h"
+#include "platform/ui/ui.h"
 
 namespace vantrel {
 

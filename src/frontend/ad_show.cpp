@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "frontend/language_manager.h"
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "state/language_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ad_service.h"
-#include "platform/texture.h"
+#include "platform/services/ad_service.h"
+#include "platform/render/texture.h"
 
 namespace vantrel {
 

@@ -2,8 +2,8 @@
 
 #include "frontend/ad_show.h"
 #include "frontend/bk_music.h"
-#include "platform/ad_service.h"
-#include "platform/tween.h"
+#include "platform/services/ad_service.h"
+#include "platform/ui/tween.h"
 
 namespace vantrel {
 

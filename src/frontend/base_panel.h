@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 // they are ready for a promotional scene of the operations service.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

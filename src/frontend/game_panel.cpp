@@ -12,9 +12,9 @@
 #include "frontend/pause_panel.h"
 #include "frontend/setting_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences.h"
+#include "platform/core/time.h"
 #include "state/config.h"
 
 namespace vantrel {

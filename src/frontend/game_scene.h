@@ -4,7 +4,7 @@
 // scene starts.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "frontend/base_panel.h"
-#include "platform/schedule.h"
+#include "platform/core/schedule.h"
 
 namespace vantrel {
 

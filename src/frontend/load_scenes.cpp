@@ -4,9 +4,9 @@
 
 #include "frontend/load_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "state/brawn_manager.h"
 
 namespace vantrel {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

@@ -4,8 +4,8 @@
 #include "frontend/bk_music.h"
 #include "frontend/brawn_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 

@@ -4,11 +4,11 @@
 
 #include "frontend/ad_show.h"
 #include "frontend/ui_manager.h"
-#include "platform/ad_service.h"
-#include "platform/clock.h"
-#include "platform/preferences.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/services/ad_service.h"
+#include "platform/core/clock.h"
+#include "platform/store/preferences.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "state/brawn_manager.h"
 #include "state/pref_keys.h"
 

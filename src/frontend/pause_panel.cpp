@@ -3,8 +3,8 @@
 #include "frontend/ad_show.h"
 #include "frontend/brawn_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "state/brawn_manager.h"
 
 namespace vantrel {

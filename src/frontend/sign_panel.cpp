@@ -7,7 +7,7 @@
 #include "frontend/ad_show.h"
 #include "frontend/main_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/preferences.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/pref_keys.h"
 

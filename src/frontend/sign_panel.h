@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/base_panel.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 #include "frontend/ad_show.h"
 #include "frontend/load_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "frontend/base_panel.h"
-#include "platform/schedule.h"
+#include "platform/core/schedule.h"
 
 namespace vantrel {
 

@@ -2,7 +2,7 @@
 
 #include "frontend/start_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace vantrel {
 

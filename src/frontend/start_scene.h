@@ -2,7 +2,7 @@
 // whose loading bar leads to the home screen.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

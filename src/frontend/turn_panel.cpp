@@ -6,9 +6,9 @@
 #include "frontend/main_panel.h"
 #include "frontend/tips_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/schedule.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/schedule.h"
 #include "state/brawn_manager.h"
 
 namespace vantrel {

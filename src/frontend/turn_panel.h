@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "frontend/base_panel.h"
-#include "platform/tween.h"
+#include "platform/ui/tween.h"
 
 namespace vantrel {
 

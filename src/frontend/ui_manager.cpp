@@ -1,9 +1,9 @@
 #include "frontend/ui_manager.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui.h"
 
 namespace vantrel {
 
@@ -31,6 +31,30 @@ void UIManager::ReportWrongType(const char* name) {
 BasePanel* UIManager::LivePanel(const std::string& typeName) const {
   auto it = panelDic.find(typeName);
   return it == panelDic.end() ? nullptr : it->second.get();
+}
+
+GameObject* UIManager::Live(const std::string& typeName) const {
+  BasePanel* panel = LivePanel(typeName);
+  return panel ? &panel->gameObject() : nullptr;
+}
+
+bool UIManager::Covered(const std::string& typeName) const {
+  BasePanel* live = LivePanel(typeName);
+  if (!live) return false;
+  const Transform& panel = live->transform();
+  const Transform* canvas = panel.parent();
+  if (!canvas) return false;
+  for (int i = panel.GetSiblingIndex() + 1; i < canvas->childCount(); ++i) {
+    const GameObject& above = canvas->GetChild(i)->gameObject();
+    if (above.activeInHierarchy() && above.GetComponent<BasePanel>()) return true;
+  }
+  return false;
+}
+
+void UIManager::InstallAsPanelDirectory() {
+  PanelDirectory::Install([]() -> PanelDirectory* {
+    return Engine::current() ? &UIManager::instance() : nullptr;
+  });
 }
 
 BasePanel* UIManager::Create(const std::string& typeName) {

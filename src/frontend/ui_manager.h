@@ -8,13 +8,14 @@
 #include <string>
 
 #include "frontend/base_panel.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
+#include "state/panel_directory.h"
 
 namespace vantrel {
 
 class Engine;
 
-class UIManager {
+class UIManager : public PanelDirectory {
  public:
   explicit UIManager(Engine& engine);
   // The panel manager of the running engine, created on first use.
@@ -45,6 +46,14 @@ class UIManager {
   // Hides every live panel (the loading steps clear the screen with it),
   // except the one named `keep`.
   void HideAllPanels(const std::string& keep = "");
+
+  // The rules below the front end reach the panels through these.
+  void Show(const std::string& typeName) override { ShowPanel(typeName); }
+  void Hide(const std::string& typeName) override { HidePanel(typeName); }
+  GameObject* Live(const std::string& typeName) const override;
+  bool Covered(const std::string& typeName) const override;
+  // Installs the running engine's panel manager as the game's directory.
+  static void InstallAsPanelDirectory();
 
  private:
   template <class T>

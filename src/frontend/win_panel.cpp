@@ -5,8 +5,8 @@
 #include "frontend/lost_panel.h"
 #include "frontend/ui_manager.h"
 #include "missions/win_gui.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 

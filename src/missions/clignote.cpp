@@ -1,7 +1,7 @@
 #include "missions/clignote.h"
 
-#include "platform/material.h"
-#include "platform/renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
 
 namespace vantrel {
 

@@ -2,7 +2,7 @@
 
 #include "missions/clignote.h"
 #include "missions/manage_mission.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "state/config.h"
 
 namespace vantrel {

@@ -5,7 +5,7 @@
 // and do not use it.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

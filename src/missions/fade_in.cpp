@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
 
 namespace vantrel {

@@ -5,7 +5,7 @@
 // again.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

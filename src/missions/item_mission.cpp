@@ -1,12 +1,12 @@
 #include "missions/item_mission.h"
 
-#include "frontend/language_manager.h"
+#include "state/language_manager.h"
 #include "missions/fade_in.h"
 #include "missions/loading_mission_gui.h"
 #include "missions/manage_mission.h"
 #include "missions/missions_gui.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
 
 namespace vantrel {

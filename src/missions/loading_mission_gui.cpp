@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/language_manager.h"
+#include "state/language_manager.h"
 #include "missions/manage_mission.h"
-#include "platform/audio.h"
-#include "platform/preferences.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/store/preferences.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
 #include "state/one_mission.h"
 #include "state/pref_keys.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/object.h"
-#include "platform/texture.h"
+#include "platform/core/object.h"
+#include "platform/render/texture.h"
 
 namespace vantrel {
 

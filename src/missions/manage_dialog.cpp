@@ -1,17 +1,15 @@
 #include "missions/manage_dialog.h"
 
-#include "frontend/lost_panel.h"
-#include "frontend/ui_manager.h"
-#include "frontend/win_panel.h"
+#include "state/panel_directory.h"
 
 namespace vantrel {
 
 void ManageDialog::showWin(bool yes) {
-  if (yes) UIManager::instance().ShowPanel<WinPanel>();
+  if (yes) PanelDirectory::ShowPanel("WinPanel");
 }
 
 void ManageDialog::showLost(bool yes) {
-  if (yes) UIManager::instance().ShowPanel<LostPanel>();
+  if (yes) PanelDirectory::ShowPanel("LostPanel");
 }
 
 bool ManageDialog::missionsVisible() const {

@@ -4,7 +4,7 @@
 // panels when a dialog asks for them.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

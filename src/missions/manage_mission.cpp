@@ -3,14 +3,14 @@
 #include "car/car_physics.h"
 #include "controls/camera_move.h"
 #include "controls/player_move.h"
-#include "frontend/ui_manager.h"
 #include "missions/loading_mission_gui.h"
 #include "missions/start_mission.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
 #include "state/config.h"
+#include "state/panel_directory.h"
 #include "state/one_mission.h"
 #include "state/utils.h"
 
@@ -98,8 +98,8 @@ void ManageMission::HookCar() {
 void ManageMission::HideResultPanels() {
   // A retry, an abort or driving on leaves the result behind: its panel must
   // not cover the loading screen or the drive.
-  UIManager::instance().HidePanel("WinPanel");
-  UIManager::instance().HidePanel("LostPanel");
+  PanelDirectory::HidePanel("WinPanel");
+  PanelDirectory::HidePanel("LostPanel");
 }
 
 void ManageMission::ShowLoadingScreen(bool show) {
@@ -323,7 +323,7 @@ void ManageMission::WinMission() {
   Config::showGUI = false;
   SetCarDrag(kStoppingDrag);
   if (AudioSource* music = audioMusic.get()) music->Stop();
-  UIManager::instance().ShowPanel("WinPanel");
+  PanelDirectory::ShowPanel("WinPanel");
 }
 
 void ManageMission::onClickWinEndMission() {
@@ -357,7 +357,7 @@ void ManageMission::LostMission() {
   // course behind the result screen.
   if (CarPhysics* car = carPhysics()) car->UpdateWrongWay(false, Vector3::zero());
   if (AudioSource* music = audioMusic.get()) music->Stop();
-  UIManager::instance().ShowPanel("LostPanel");
+  PanelDirectory::ShowPanel("LostPanel");
 }
 
 // ---------------------------------------------------------------- retry and abort

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

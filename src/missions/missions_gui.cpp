@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "frontend/ad_show.h"
 #include "missions/item_mission.h"
-#include "platform/preferences.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
+#include "platform/store/preferences.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
 #include "state/pref_keys.h"
 #include "state/utils.h"
@@ -76,14 +75,14 @@ void MissionsGui::UpdataMission() {
 
 void MissionsGui::AD_Unlock() {
   // One video unlocks one mission: taps while it plays ask for nothing.
-  if (waiting_) return;
+  if (waiting_ || !showVideo) return;
   waiting_ = true;
-  AdShow::ShowVideo(
+  showVideo(
       kUnlockReason,
       [this](bool watched) {
         waiting_ = false;
         if (!watched) {
-          AdShow::AdAlert("请观看完整视频以获得奖励!", "Watch the full video to get rewarded!");
+          if (alert) alert("请观看完整视频以获得奖励!", "Watch the full video to get rewarded!");
           return;
         }
         PlayerPrefs::SetInt(PrefKeys::kUnlockLevel,

@@ -6,12 +6,13 @@
 // from the item resource, and laid out row by row in Content.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/texture.h"
+#include "platform/core/object.h"
+#include "platform/render/texture.h"
 
 namespace vantrel {
 
@@ -41,6 +42,13 @@ class MissionsGui : public Component {
   // The grid of Content: items per row and the space of one item.
   int columns = 8;
   Vector2 cellSize{150, 170};
+  // The front end's rewarded video and its alert. The front end lies above
+  // the missions, so the code that builds the list links them; unlinked, no
+  // video plays and the unlock waits for none.
+  std::function<void(const std::string& reason, std::function<void(bool watched)> done,
+                     Component* owner)>
+      showVideo;
+  std::function<void(const std::string& chinese, const std::string& english)> alert;
 
   // With true, shows the list with its items refreshed; with false, hides
   // it.

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cstdint>
 
-#include "frontend/language_manager.h"
-#include "frontend/ui_manager.h"
+#include "state/language_manager.h"
 #include "missions/manage_mission.h"
-#include "platform/audio.h"
-#include "platform/preferences.h"
-#include "platform/resources.h"
-#include "platform/time.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/store/preferences.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
+#include "state/panel_directory.h"
 #include "state/one_mission.h"
 #include "state/pref_keys.h"
 #include "state/utils.h"
@@ -232,15 +232,8 @@ void WinGui::Update() {
 void WinGui::KeepUnderNewerPanels() {
   auto* group = GetComponent<CanvasGroup>();
   if (!group) return;
-  bool covered = false;
-  if (BasePanel* win = UIManager::instance().LivePanel("WinPanel")) {
-    const Transform& panel = win->transform();
-    if (const Transform* canvas = panel.parent())
-      for (int i = panel.GetSiblingIndex() + 1; i < canvas->childCount(); ++i) {
-        const GameObject& above = canvas->GetChild(i)->gameObject();
-        if (above.activeInHierarchy() && above.GetComponent<BasePanel>()) covered = true;
-      }
-  }
+  const PanelDirectory* panels = PanelDirectory::Current();
+  const bool covered = panels && panels->Covered("WinPanel");
   group->alpha = covered ? 0.0f : 1.0f;
   group->blocksRaycasts = !covered;
 }

@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/texture.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
+#include "platform/render/texture.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "platform/preferences.h"
+#include "platform/store/preferences.h"
 
 namespace vantrel {
 

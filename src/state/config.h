@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/math/math.h"
+#include "platform/core/object.h"
 #include "state/one_mission.h"
 
 namespace vantrel {

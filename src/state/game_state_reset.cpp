@@ -1,12 +1,15 @@
 #include "state/game_state_reset.h"
 
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/render.h"
+#include "platform/audio/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences.h"
+#include "platform/render/render.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
+#include "state/engine_settings.h"
+#include "state/language_manager.h"
+#include "platform/render/renderer.h"
 
 namespace vantrel {
 
@@ -19,6 +22,9 @@ void ResetGameState() {
   PlayerPrefs::ResetInMemory();
   Clock::Use(nullptr);
   RenderSettings::Reset();
+  LODGroup::lodBias = 1;
+  LanguageManager::mLanguage = LanguageManager::English;
+  ApplyGameEngineSettings();
 }
 
 }  // namespace vantrel

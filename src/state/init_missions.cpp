@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontend/language_manager.h"
+#include "state/language_manager.h"
 #include "state/config.h"
 #include "state/one_mission.h"
 

@@ -1,7 +1,7 @@
 // Small components that scene content attaches to objects.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

@@ -1,13 +1,14 @@
+#include "state/vehicle_rules.h"
 #include "state/start_up.h"
 
 #include <algorithm>
 
-#include "platform/application.h"
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/resources.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/application.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences.h"
+#include "platform/core/resources.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/cos_sin_fast.h"
@@ -27,10 +28,10 @@ void StartUp::Awake() {
   if (FromInGame) {
     if (forceModeNormalDrift == 2 || Config::MODE_DRIFT) {
       Config::MODE_DRIFT = true;
-      VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kDriftPreset);
+      VehicleBehaviour::SetGlobalPreset(GameVehicle::kDriftPreset);
     } else {
       Config::MODE_DRIFT = false;
-      VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kCustomPreset);
+      VehicleBehaviour::SetGlobalPreset(GameVehicle::kCustomPreset);
     }
     if (initCAR) CreateCar();
   }

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 

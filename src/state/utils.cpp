@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "state/config.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "state/vehicle_rules.h"
 #include "ai/autopilot.h"
 #include "car/car_physics.h"
 #include "car/drift_manager.h"
@@ -20,11 +21,11 @@
 #include "content/test_ground.h"
 #include "content/track_data.h"
 #include "controls/player_move.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
 
@@ -66,9 +67,9 @@ class AutopilotTest : public ::testing::Test {
     ResetGameState();
     RegisterContent();
     Config::MODE_DRIFT = true;
-    VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kDriftPreset);
+    VehicleBehaviour::SetGlobalPreset(GameVehicle::kDriftPreset);
   }
-  void TearDown() override { VehicleBehaviour::SetGlobalPreset(VehicleBehaviour::kCustomPreset); }
+  void TearDown() override { VehicleBehaviour::SetGlobalPreset(GameVehicle::kCustomPreset); }
 
   // A flat ground, the car waiting at the start and the mission content of
   // `nodes` with a record of `goal` points in `seconds`.

@@ -10,12 +10,12 @@
 
 #include "content/content.h"
 #include "content/drift_panel.h"
-#include "content/ui_builder.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/time.h"
-#include "platform/ui.h"
-#include "platform/ui_animator.h"
+#include "frontend/ui_builder.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_animator.h"
 #include "state/brawn_manager.h"
 #include "state/game_state_reset.h"
 

@@ -6,9 +6,10 @@
 
 #include "car/track_tuto.h"
 #include "missions/manage_dialog.h"
-#include "platform/engine.h"
-#include "platform/preferences.h"
-#include "platform/render.h"
+#include "missions/track_links.h"
+#include "platform/core/engine.h"
+#include "platform/store/preferences.h"
+#include "platform/render/render.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
 
@@ -30,6 +31,7 @@ class TrackTutoTest : public ::testing::Test {
       renderers.push_back(renderer);
     }
     auto* tuto = overlay->AddComponent<TrackTuto>();
+    LinkTrackTutorial(*tuto);
     for (Renderer* r : renderers) tuto->allR.push_back(r);
     return tuto;
   }

@@ -9,9 +9,9 @@
 #include "car/water_top.h"
 #include "content/content.h"
 #include "content/test_ground.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
 

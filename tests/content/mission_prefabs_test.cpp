@@ -10,12 +10,12 @@
 #include "car/track_tuto.h"
 #include "content/mission_prefabs.h"
 #include "content/track_data.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/led_sign.h"
-#include "platform/particles.h"
-#include "platform/renderer.h"
-#include "platform/resources.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/services/led_sign.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderer.h"
+#include "platform/core/resources.h"
 #include "state/game_state_reset.h"
 
 namespace vantrel {

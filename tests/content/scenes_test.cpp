@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences.h"
+#include "platform/core/scene.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"

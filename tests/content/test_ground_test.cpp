@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "platform/engine.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/game_state_reset.h"
 
 namespace vantrel {

@@ -12,10 +12,10 @@
 #include "content/world.h"
 #include "content/world_layout.h"
 #include "content/world_parts.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/terrain.h"
-#include "platform/traffic.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/terrain.h"
+#include "platform/services/traffic.h"
 
 namespace vantrel {
 namespace {

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "controls/car_smooth_follow.h"
-#include "platform/application.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/physics.h"
-#include "platform/random.h"
-#include "platform/render.h"
-#include "platform/time.h"
+#include "platform/core/application.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/ui/gui.h"
+#include "platform/physics/physics.h"
+#include "platform/core/random.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
 

@@ -7,9 +7,9 @@
 #include "content/content.h"
 #include "controls/input_sources.h"
 #include "controls/player_move.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
 

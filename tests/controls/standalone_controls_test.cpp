@@ -5,12 +5,12 @@
 #include "content/test_ground.h"
 #include "controls/car_control.h"
 #include "controls/player_control.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/game_state_reset.h"
 
 namespace vantrel {

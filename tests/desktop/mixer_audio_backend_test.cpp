@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace vantrel {
 namespace {

@@ -7,7 +7,7 @@
 #include "content/content.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/ad_show.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/game_state_reset.h"
 
 namespace vantrel {

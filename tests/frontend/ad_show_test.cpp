@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/language_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "state/language_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 
 namespace vantrel {
 namespace {

@@ -5,10 +5,10 @@
 #include "content/content.h"
 #include "frontend/base_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/ad_service.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/services/ad_service.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "state/game_state_reset.h"
 
 namespace vantrel {

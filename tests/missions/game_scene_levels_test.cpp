@@ -11,7 +11,7 @@
 #include "missions/loading_mission_gui.h"
 #include "missions/manage_mission.h"
 #include "missions/start_mission.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"

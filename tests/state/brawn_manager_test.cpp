@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/preferences.h"
+#include "platform/store/preferences.h"
 
 namespace vantrel {
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/config.h"
 #include "state/init_missions.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/language_manager.h"
+#include "state/language_manager.h"
 #include "state/config.h"
 #include "state/init_missions.h"
 #include "state/one_mission.h"

@@ -1,8 +1,8 @@
 // The small scene utilities count scaled time, so a paused game holds them.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "state/scene_utilities.h"
 
 namespace vantrel {

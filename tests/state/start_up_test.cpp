@@ -2,11 +2,12 @@
 // initialisation, the handling preset, the click sound and the car.
 #include <gtest/gtest.h>
 
+#include "state/vehicle_rules.h"
 #include "content/content.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
@@ -108,12 +109,12 @@ TEST_F(StartUpTest, LoadsSettingsOnceAndCreatesTheCarAtTheSpawnPoint) {
 TEST_F(StartUpTest, DriftPresetOnceForcedStaysForLaterScenes) {
   Create(true, false, 0);
   EXPECT_FALSE(Config::MODE_DRIFT);
-  EXPECT_EQ(VehicleBehaviour::globalPreset(), VehicleBehaviour::kCustomPreset);
+  EXPECT_EQ(VehicleBehaviour::globalPreset(), GameVehicle::kCustomPreset);
   Create(true, false, 2);
   EXPECT_TRUE(Config::MODE_DRIFT);
-  EXPECT_EQ(VehicleBehaviour::globalPreset(), VehicleBehaviour::kDriftPreset);
+  EXPECT_EQ(VehicleBehaviour::globalPreset(), GameVehicle::kDriftPreset);
   Create(true, false, 0);
-  EXPECT_EQ(VehicleBehaviour::globalPreset(), VehicleBehaviour::kDriftPreset);
+  EXPECT_EQ(VehicleBehaviour::globalPreset(), GameVehicle::kDriftPreset);
   // A menu start-up leaves the handling alone.
   Config::MODE_DRIFT = false;
   Create(false, false, 2);

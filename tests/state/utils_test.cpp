@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "state/config.h"
 #include "state/init_missions.h"
 

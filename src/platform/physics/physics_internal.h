@@ -1,0 +1,164 @@
+// Internals shared by the physics sources: the Bullet world, the record of
+// each Bullet object and the conversions. Not for use outside platform/physics*.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/physics/physics.h"
+
+namespace vantrel {
+
+class Engine;
+
+inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform MakeTransform(Vector3 p, Quaternion q) {
+  return btTransform(ToBt(q.normalized()), ToBt(p));
+}
+
+// One Bullet collision object and what it stands for:
+//  - kRigid: a Rigidbody; its convex colliders are the children of a compound
+//    shape whose origin is the body's centre of mass;
+//  - kStatic: one collider with no Rigidbody above it;
+//  - kAttached: one collider of a Rigidbody that cannot be a compound child
+//    (a trigger, or a concave mesh), as its own object following the body.
+struct PhysicsBody {
+  enum class Kind { kRigid, kStatic, kAttached };
+
+  Kind kind = Kind::kStatic;
+  Rigidbody* rigidbody = nullptr;             // kRigid: the body; kAttached: the body it follows
+  Collider* collider = nullptr;               // kStatic, kAttached
+  std::vector<Collider*> children;            // kRigid: compound children by child index
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for kRigid
+  std::unique_ptr<btCompoundShape> compound;  // kRigid
+  std::vector<PhysicsBody*> attached;         // kRigid: the kAttached objects following it
+  PhysicsBody* owner = nullptr;               // kAttached: the kRigid object it follows
+  btTransform relative =
+      btTransform::getIdentity();  // kAttached: shape pose in the body object's frame
+  btTransform shapeOffset =
+      btTransform::getIdentity();  // kStatic: shape pose in the object's frame
+  uint64_t ownerId = 0;            // the Rigidbody's instance id, else the collider's
+  uint32_t layerBits = 0;          // layers of the colliders in this object
+  bool trigger = false;
+  bool inWorld = false;
+  bool rebuildQueued = false;
+  bool built = false;         // kRigid: built at least once, so Bullet holds its state
+  bool builtDynamic = false;  // kRigid: last built as a dynamic body
+  size_t index = 0;           // in PhysicsImpl::bodies
+  Vector3 builtCom;           // kRigid: centre of mass the compound was built around
+  // The Transform pose last pushed or written, to notice scripts moving it.
+  Vector3 lastPosition;
+  Quaternion lastRotation;
+  btVector3 preStepVelocity = btVector3(0, 0, 0);
+
+  btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
+  bool dynamic() const { return kind == Kind::kRigid && builtDynamic; }
+};
+
+// Touching pairs: collisions by owner pair, triggers by collider pair.
+struct TouchKey {
+  uint64_t a = 0, b = 0;
+  bool trigger = false;
+  friend bool operator<(const TouchKey& x, const TouchKey& y) {
+    if (x.trigger != y.trigger) return x.trigger < y.trigger;
+    if (x.a != y.a) return x.a < y.a;
+    return x.b < y.b;
+  }
+};
+
+// One side of a touching pair, as references that read as null once gone.
+struct TouchSide {
+  uint64_t owner = 0;        // PhysicsBody::ownerId
+  Ref<Collider> collider;    // the first collider of this side that touched
+  Ref<Rigidbody> rigidbody;  // its body (or the body a trigger follows)
+  bool hasRigidbody = false;
+  Vector3 velocity;  // before the solver
+};
+
+struct TouchState {
+  TouchSide side[2];
+  std::vector<ContactPoint> contacts;  // from side 0's point of view
+  Vector3 impulse;                     // applied to side 0
+  bool graced = false;                 // kept one step without a contact (see DispatchContacts)
+};
+
+class OverlapFilter : public btOverlapFilterCallback {
+ public:
+  explicit OverlapFilter(const PhysicsImpl& impl) : impl_(impl) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+ private:
+  const PhysicsImpl& impl_;
+};
+
+struct PhysicsImpl {
+  explicit PhysicsImpl(Engine& engine);
+  ~PhysicsImpl();
+
+  // ---- bookkeeping (physics_world.cpp)
+  void QueueRigidbody(Rigidbody* rb);
+  void QueueCollider(Collider* c);
+  void QueueRebuild(PhysicsBody* body);
+  void ForgetRigidbody(Rigidbody* rb);  // removes now: it is being disabled or destroyed
+  void ForgetCollider(Collider* c);
+  void Flush();
+  void SyncPoses(bool applyMoves);
+  void Step(float dt);
+  bool Collides(uint32_t layersA, uint32_t layersB) const;
+  bool LayersCollide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1u; }
+  static bool ShapesCollide(const Collider& c0, const Collider& c1);
+
+  // Pose of a collider's shape in the world, from its Transform.
+  btTransform ColliderPose(const Collider& c) const;
+  // Pose of a rigid body's object (not its centre of mass) from Bullet.
+  btTransform BodyObjectPose(const PhysicsBody& body) const;
+  // The collider a contact or query refers to: `index` is a compound child.
+  Collider* ResolveCollider(const PhysicsBody& body, int index) const;
+
+  PhysicsBody* NewBody(PhysicsBody::Kind kind);
+  void DeleteBody(PhysicsBody* body);
+  void AddToWorld(PhysicsBody* body);
+  void RemoveFromWorld(PhysicsBody* body);
+  void RefreshRigidbody(Rigidbody* rb);
+  void Rebind(Collider* c);
+  void Unbind(Collider* c);
+  void BuildShape(Collider* c);
+  void RebuildRigid(PhysicsBody* body);
+  void RefilterAll();
+  uint32_t CurrentLayerBits(const PhysicsBody& body) const;
+  void DispatchContacts();
+
+  Engine& engine;
+  PhysicsWorld* owner = nullptr;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  OverlapFilter filter;
+  btVector3 gravity = btVector3(0, -9.81f, 0);
+
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<Rigidbody*> dirtyRigidbodies;
+  std::vector<Collider*> dirtyColliders;
+  std::vector<PhysicsBody*> rebuilds;
+  std::array<uint32_t, 32> collideMask;  // bit b of collideMask[a]: layers a and b collide
+  bool refilterAll = false;
+  bool autoSync = true;
+  bool flushing = false;
+  bool stepping = false;
+  std::vector<std::pair<uint64_t, std::function<void()>>> stepListeners;
+  uint64_t nextListenerId = 1;
+  std::map<TouchKey, TouchState> touching;
+  std::set<uint64_t> readded;  // owners (re)entering the world since the last dispatch
+};
+
+}  // namespace vantrel

@@ -1,0 +1,49 @@
+// Pictures: RGBA textures made by code (gradients, shapes) or decoded from
+// files, and sprites that show a part of one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace vantrel {
+
+class Texture2D {
+ public:
+  Texture2D(int width, int height, const std::string& name = "");
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  // Rows from the bottom, 4 bytes (RGBA) per pixel.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& mutablePixels() {
+    ++version_;
+    return pixels_;
+  }
+  Color GetPixel(int x, int y) const;  // clamped to the edges
+  void SetPixel(int x, int y, Color c);
+  void Fill(Color c);
+  // Bumped by every change, so a renderer knows when to upload again.
+  uint64_t version() const { return version_; }
+
+ private:
+  int width_, height_;
+  std::string name_;
+  std::vector<uint8_t> pixels_;
+  uint64_t version_ = 1;
+};
+
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture2D> texture;  // may be null: drawn as a plain quad
+  Rect rect;                           // the part of the texture, in pixels
+};
+
+// A sprite showing a whole texture.
+std::shared_ptr<Sprite> MakeSprite(const std::string& name, std::shared_ptr<Texture2D> texture);
+
+}  // namespace vantrel
