@@ -1,6 +1,9 @@
 #include "app/script_paths.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "car/car_physics.h"
@@ -11,6 +14,7 @@
 #include "platform/store/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/services/traffic.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/config_fields.h"
@@ -105,6 +109,64 @@ PathValue ReadCar(const std::string& field) {
   if (it == fields.end()) return PathValue::Fail("no such CarPhysics field: " + field);
   return PathValue::Ok(it->second());
 }
+
+// The driving state that a replay must reproduce exactly: the player's car
+// (position, speed, drift points banked and running) and every traffic car's
+// position, with a hash over their bits so that two runs compare in one
+// value. Traffic is listed only while its cars drive (missions hide it).
+class StateHash {
+ public:
+  void Add(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(static_cast<uint64_t>(bits));
+  }
+  void Add(Vector3 v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  void Add(uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      hash_ ^= (v >> (8 * i)) & 0xffu;
+      hash_ *= 1099511628211ull;  // FNV-1a
+    }
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+    return text;
+  }
+
+ private:
+  uint64_t hash_ = 14695981039346656037ull;
+};
+
+PathValue ReadDrive(const std::string& rest) {
+  if (!rest.empty()) return PathValue::Fail("no such path: drive." + rest);
+  MyPlayerManager* player = Config::MyPlayer.get();
+  CarPhysics* car = player ? player->carPhysics.get() : nullptr;
+  if (!car) return PathValue::Fail("no player's car in this scene");
+  StateHash hash;
+  const Vector3 position = car->transform().position();
+  hash.Add(position);
+  hash.Add(car->Speed);
+  hash.Add(static_cast<uint64_t>(static_cast<int64_t>(car->driftPointTotal)));
+  hash.Add(car->driftPoint);
+  nlohmann::json traffic = nlohmann::json::array();
+  if (TrafficSpawner* spawner = FindObjectOfType<TrafficSpawner>())
+    for (GameObject* other : spawner->ActiveCars()) {
+      const Vector3 p = other->transform().position();
+      hash.Add(p);
+      traffic.push_back(Vec(p));
+    }
+  return PathValue::Ok({{"car", Vec(position)},
+                        {"speed", FloatToJson(car->Speed)},
+                        {"driftPointTotal", car->driftPointTotal},
+                        {"driftPoint", FloatToJson(car->driftPoint)},
+                        {"traffic", traffic},
+                        {"hash", hash.Hex()}});
+}
 }  // namespace
 
 void RegisterPathRoot(const std::string& root, PathReader reader) {
@@ -130,6 +192,7 @@ void RegisterCorePaths() {
   RegisterPathRoot("pref", ReadPref);
   RegisterPathRoot("brawn", ReadBrawn);
   RegisterPathRoot("object", ReadObject);
+  RegisterPathRoot("drive", ReadDrive);
   RegisterPathRoot("log", [](const std::string& rest) {
     if (!rest.empty()) return PathValue::Fail("no such path: log." + rest);
     return PathValue::Ok(Debug::TakeCaptured());

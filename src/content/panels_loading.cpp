@@ -74,7 +74,7 @@ GameObject* MakeLevelPanel() {
           ui::MakeImage(&button->transform(), "lock", {45, -40}, {48, 48}, Color::white(), "lock");
       lock->GetComponent<Image>()->raycastTarget = false;
       button->onClick.AddListener([self, level] {
-        if (LevelPanel* p = self.get()) p->GetClickLevelID(level);
+        if (LevelPanel* levels = self.get()) levels->GetClickLevelID(level);
       });
       panel->levelButtons.push_back(button);
     }

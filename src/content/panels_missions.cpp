@@ -250,10 +250,10 @@ void BuildResultsDialog(Transform* parent, ManageDialog* dialogs) {
       ui::MakeImage(&root->transform(), "dialog", {0, 95}, {860, 450}, ui::kForm, "panel");
   Transform* c = &card->transform();
   Caption(c, "title", "任务完成", "MISSION COMPLETE", {0, 185}, {700, 60}, 44);
-  Ref<Image>* stars[] = {&gui->Star1, &gui->Star2, &gui->Star3};
+  Ref<Image>* starImages[] = {&gui->Star1, &gui->Star2, &gui->Star3};
   for (int i = 0; i < 3; ++i) {
     const float size = i == 1 ? 110.0f : 90.0f;
-    *stars[i] =
+    *starImages[i] =
         Picture(c, "Star" + std::to_string(i + 1), {-120.0f + 120.0f * i, i == 1 ? 105.0f : 95.0f},
                 {size, size}, Color::white(), "star");
   }
@@ -364,9 +364,9 @@ void BuildLoadingScreen(Transform* parent) {
   Transform* m = &MakeForm(&mission->transform(), {960, 600})->transform();
   gui->NbMission = Label(m, "NbMission", "", {0, 250}, {600, 40}, 30);
   gui->NameMission = Label(m, "NameMission", "", {0, 200}, {800, 56}, 44);
-  Ref<Image>* stars[] = {&gui->Star1, &gui->Star2, &gui->Star3};
+  Ref<Image>* starImages[] = {&gui->Star1, &gui->Star2, &gui->Star3};
   for (int i = 0; i < 3; ++i)
-    *stars[i] = Picture(m, "Star" + std::to_string(i + 1), {-80.0f + 80.0f * i, 135}, {64, 64},
+    *starImages[i] = Picture(m, "Star" + std::to_string(i + 1), {-80.0f + 80.0f * i, 135}, {64, 64},
                         Color::white(), "star");
   gui->Label1 = Label(m, "Label1", "", {-290, 60}, {280, 40}, 28);
   gui->Label2 = Label(m, "Label2", "", {0, 60}, {280, 40}, 28);

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaterCase{"deepWhileDriving", 3.0f, false, 1, true, 1},
                       WaterCase{"deepInATunnel", 3.0f, true, 5, false, 0},
                       WaterCase{"deepAfterTheFinish", 3.0f, false, 9, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace vantrel

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VideoPanelCase{"GetCoinsPanel", "freeBtn", "Coins", 3000, 10},
                       VideoPanelCase{"BrawnPanel", "freeBtn", "Brawns", 0, 20},
                       VideoPanelCase{"PackPanel", "getPackBtn", "GetPackItem", 5000, 15}),
-    [](const auto& info) { return std::string(info.param.panel); });
+    [](const auto& testInfo) { return std::string(testInfo.param.panel); });
 
 // ------------------------------------------------------------ stamina video
 

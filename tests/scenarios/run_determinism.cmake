@@ -12,4 +12,8 @@ endforeach()
 if(NOT out_1 STREQUAL out_2)
   message(FATAL_ERROR "two runs differ:\n--- first\n${out_1}\n--- second\n${out_2}")
 endif()
+# A pattern the output must hold (that the drive really ran, say).
+if(DEFINED REQUIRE AND NOT out_1 MATCHES "${REQUIRE}")
+  message(FATAL_ERROR "the output lacks ${REQUIRE}:\n${out_1}")
+endif()
 message("both runs printed:\n${out_1}")

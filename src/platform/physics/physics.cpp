@@ -50,8 +50,8 @@ struct RayHitRecord {
 
 // Collects accepted hits along a ray; with `all` off it keeps the nearest.
 struct RayCollector : btCollisionWorld::RayResultCallback {
-  RayCollector(const PhysicsImpl& impl, QueryFilter filter, bool all)
-      : impl(impl), filter(filter), all(all) {
+  RayCollector(const PhysicsImpl& world, QueryFilter accepts, bool keepAll)
+      : impl(world), filter(accepts), all(keepAll) {
     // The default ray test against convex shapes stops short of the surface
     // on large boxes (half a metre on a 2 km slab); the GJK cast is exact.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -84,7 +84,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-  SweepCollector(const PhysicsImpl& impl, QueryFilter filter) : impl(impl), filter(filter) {}
+  SweepCollector(const PhysicsImpl& world, QueryFilter accepts) : impl(world), filter(accepts) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.Accepts(BodyOfProxy(proxy));
@@ -113,8 +113,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  OverlapCollector(const PhysicsImpl& impl, QueryFilter filter, const btCollisionObject* probe)
-      : impl(impl), filter(filter), probe(probe) {}
+  OverlapCollector(const PhysicsImpl& world, QueryFilter accepts, const btCollisionObject* shape)
+      : impl(world), filter(accepts), probe(shape) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.Accepts(BodyOfProxy(proxy));
