@@ -43,7 +43,10 @@ void BM_RenderGameSceneFrame(benchmark::State& state) {
     GameSession session(options);
     front.Attach(session.engine(), options.dpi);
     session.Begin();
-    session.engine().LoadSceneNow("GameScene");
+    if (!session.engine().LoadSceneNow("GameScene")) {
+      state.SkipWithError("no GameScene");
+      return;
+    }
     // Let the scene settle: the car lands, the panels finish opening.
     for (int i = 0; i < 90; ++i) session.Frame();
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // boxes and ten static blocks), at 60 frames per second (so a fixed step in
 // most frames). The car is put back at the start every 600 frames so that it
 // stays on the ground. Goal: 1 millisecond or less per frame.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,7 +36,7 @@ void BM_TestGroundFrameWithCarAndProps(benchmark::State& state) {
   ResetGameState();
   RegisterContent();
   Engine engine;
-  engine.LoadSceneNow("TestGround");
+  if (!engine.LoadSceneNow("TestGround")) std::abort();
   for (int i = 0; i < 10; ++i) {
     AddProp("Hanging" + std::to_string(i), {-60.0f + i * 12, 1.5f, -40}, true);
     AddProp("Block" + std::to_string(i), {-60.0f + i * 12, 0.5f, -60}, false);

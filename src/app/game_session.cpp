@@ -85,7 +85,8 @@ GameSession::~GameSession() {
 void GameSession::Begin() {
   // The ad service's overlay lives above every panel for the whole run.
   AdOverlay::Ensure();
-  engine_->LoadSceneNow(kStartSceneName);
+  // A missing start scene is logged by the load; the run goes on empty.
+  if (!engine_->LoadSceneNow(kStartSceneName)) Debug::LogError(std::string("no start scene ") + kStartSceneName);
 }
 
 void GameSession::Frame(float seconds) {

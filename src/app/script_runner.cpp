@@ -217,7 +217,7 @@ std::string CmdSeconds(ScriptRunner& r, const std::string&, const Words& w) {
 std::string CmdLoad(ScriptRunner& r, const std::string&, const Words& w) {
   if (w.size() != 2) return "usage: load SCENE";
   if (!SceneManager::Exists(w[1].text)) return "no scene named " + w[1].text;
-  r.session().engine().LoadSceneNow(w[1].text);
+  if (!r.session().engine().LoadSceneNow(w[1].text)) return "scene " + w[1].text + " could not be loaded";
   r.Frames(1);
   return {};
 }
@@ -299,7 +299,7 @@ std::string SetPref(const std::string& line, const Words& w) {
   } else {
     return "preference type must be int, float or string";
   }
-  if (!PlayerPrefs::Save()) return "the preference store could not save";
+  if (!PlayerPrefs::TrySave()) return "the preference store could not save";
   return {};
 }
 

@@ -54,7 +54,7 @@ class ScriptRunner {
   // Runs every line; returns 0 when all succeeded, 2 when any failed.
   int Run(std::istream& in);
   // Runs one line (numbered `lineNumber` in error reports); false on failure.
-  bool RunLine(const std::string& line, int lineNumber);
+  [[nodiscard]] bool RunLine(const std::string& line, int lineNumber);
 
   static void RegisterCommand(const std::string& name, Command command);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/game_scene.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
@@ -74,7 +75,8 @@ void BuildTestTerrain() {
       const bool grass = x >= 40 && x < 100 && z >= 0 && z < 60;
       weights[(row * kCells + col) * 2 + (grass ? 1 : 0)] = 1;
     }
-  data->SetAlphamaps(kCells, kCells, 2, std::move(weights));
+  if (!data->SetAlphamaps(kCells, kCells, 2, std::move(weights)))
+    Debug::LogError("terrain: the splat map does not match its size; the ground stays unpainted");
   data->layerNames = {"Asphalt", "Grass"};
   GameObject* go = GameObject::Create("Terrain");
   go->transform().setPosition({-kSize / 2, 0, -kSize / 2});

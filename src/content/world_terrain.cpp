@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/world_parts.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/render.h"
 #include "platform/physics/terrain.h"
@@ -60,7 +61,8 @@ void BuildCityTerrain(const CityModel& model) {
       const int s = std::min(model.SurfaceAt(c, r), layers - 1);
       weights[(static_cast<size_t>(r) * grid + c) * layers + s] = 1;
     }
-  data->SetAlphamaps(grid, grid, layers, std::move(weights));
+  if (!data->SetAlphamaps(grid, grid, layers, std::move(weights)))
+    Debug::LogError("terrain: the splat map does not match its size; the ground stays unpainted");
   data->layerNames = city.layerNames;
 
   GameObject* go = GameObject::Create("Terrain");

@@ -55,7 +55,7 @@ class DesktopFrontEnd {
   // Opens the window, the GL context, the renderers and (if asked and a
   // device exists) the sound. False, with a message for the player in
   // `error`, when there is no display or no OpenGL 3.3.
-  bool Open(const DesktopSettings& settings, std::string& error);
+  [[nodiscard]] bool Open(const DesktopSettings& settings, std::string& error);
 
   // Draws after every frame of this engine, installs the sound back end and
   // the camera read-back hook, and sizes Screen to the window. Call once,
@@ -81,7 +81,7 @@ class DesktopFrontEnd {
 
   // The last drawn frame: RGBA rows from the bottom.
   std::vector<uint8_t> ReadFrame(int& width, int& height);
-  bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
   void ToggleFullscreen();
   int width() const { return width_; }

@@ -33,7 +33,7 @@ class MixerAudioBackend final : public AudioBackend {
 
   // Opens the default audio device; false, with `error` set, when there is
   // none (the game then runs silent on the null back end).
-  bool Open(std::string& error);
+  [[nodiscard]] bool Open(std::string& error);
   bool isOpen() const { return open_; }
 
   void Started(const AudioSource& source, const AudioClip& clip, bool oneShot) override;

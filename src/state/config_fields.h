@@ -32,7 +32,7 @@ std::optional<nlohmann::json> GetConfigField(const std::string& name);
 // int32 only (5 or 5.0, not 5.5); bools accept true/false and 0/1; floats
 // any finite number within float range; strings a JSON string; vectors,
 // colours and rotations an array of exactly 3, 4 and 4 numbers.
-std::string SetConfigField(const std::string& name, const nlohmann::json& value);
+[[nodiscard]] std::string SetConfigField(const std::string& name, const nlohmann::json& value);
 
 // All OneMission fields as one object keyed by field name.
 nlohmann::json MissionToJson(const OneMission& mission);

@@ -41,7 +41,7 @@ TEST_F(ScenesTest, EverySceneTheGameNamesBuildsWithoutErrors) {
 }
 
 TEST_F(ScenesTest, TheStartSceneInitialisesAndLeadsHomeAfterItsBar) {
-  engine.LoadSceneNow(kStartSceneName);
+  EXPECT_TRUE(engine.LoadSceneNow(kStartSceneName));
   EXPECT_TRUE(Config::isInitailzed) << "start-up runs when the first scene is built";
   int frames = 0;
   while (SceneManager::activeSceneName() != "MainMenu" && frames < 600) {
@@ -60,13 +60,13 @@ TEST_F(ScenesTest, GameSceneCreatesThePlayerDuringItsBuildBeforeAnythingStarts) 
     GameObject::Create("probe")->AddComponent<StartProbe>();
     (*game)();
   });
-  engine.LoadSceneNow("test/probe");
+  EXPECT_TRUE(engine.LoadSceneNow("test/probe"));
   ASSERT_NE(GameObject::Find("Player"), nullptr);
   engine.RunFrame(1.0f / 60);
   EXPECT_TRUE(StartProbe::playerExistedAtFirstStart);
 
   // In the game scene itself, the start-up is the scene's first component.
-  engine.LoadSceneNow("GameScene");
+  EXPECT_TRUE(engine.LoadSceneNow("GameScene"));
   std::vector<std::string> order;
   engine.ForEachLiveComponent([&](Component& c) {
     if (dynamic_cast<StartUp*>(&c)) order.push_back("StartUp");

@@ -17,7 +17,7 @@ TEST(TestGroundTest, TheTiresMeetAsphaltAndTheGrassPatch) {
   ResetGameState();
   RegisterContent();
   Engine engine;
-  engine.LoadSceneNow("TestGround");
+  EXPECT_TRUE(engine.LoadSceneNow("TestGround"));
   GameObject* car = GameObject::Find("Player");
   ASSERT_NE(car, nullptr);
   auto* controller = car->GetComponent<VehicleController>();
@@ -49,7 +49,7 @@ TEST(TestGroundTest, TheCarWearsTheChosenTires) {
   ResetGameState();
   RegisterContent();
   Engine engine;
-  engine.LoadSceneNow("TestGround");
+  EXPECT_TRUE(engine.LoadSceneNow("TestGround"));
   GameObject* car = GameObject::Find("Player");
   ASSERT_NE(car, nullptr);
   for (int tire : {0, kTireCount - 1}) {

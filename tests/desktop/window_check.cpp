@@ -315,7 +315,7 @@ TEST_F(DesktopWindowTest, LedSignShowsItsTextOnItsBoard) {
   const std::vector<uint8_t> lit = Picture();
   if (const char* keep = std::getenv("VANTREL_KEEP_PICTURES")) {
     std::string error;
-    front_->SaveScreenshot(fs::path(keep) / "led_sign.png", error);
+    EXPECT_TRUE(front_->SaveScreenshot(fs::path(keep) / "led_sign.png", error)) << error;
   }
   sign->SetText("");
   front_->RenderNow(engine());

@@ -41,7 +41,7 @@ class GamePanelTest : public ::testing::Test {
     ads().SetScriptPolicy(true);
   }
   void Load() {
-    engine.LoadSceneNow("GamePanelProbe");
+    EXPECT_TRUE(engine.LoadSceneNow("GamePanelProbe"));
     Frames(1);
     panel = GamePanel::Live();
     ASSERT_NE(panel, nullptr);

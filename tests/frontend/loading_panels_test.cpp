@@ -282,7 +282,7 @@ TEST_F(LoadingPanelsTest, ALoadingStepRestoresTimeClearsEveryPanelAndLoadsItsTar
                             {"LoadHomeScene", "MainMenu", false}};
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.scene);
-    engine.LoadSceneNow("MainMenu");
+    EXPECT_TRUE(engine.LoadSceneNow("MainMenu"));
     Frames(2);
     UIManager& ui = UIManager::instance();
     ui.ShowPanel<ServiceProbePanel>();
@@ -292,7 +292,7 @@ TEST_F(LoadingPanelsTest, ALoadingStepRestoresTimeClearsEveryPanelAndLoadsItsTar
     Time::setTimeScale(0);
     Debug::TakeCaptured();
 
-    engine.LoadSceneNow(c.scene);
+    EXPECT_TRUE(engine.LoadSceneNow(c.scene));
     Frames(1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     LoadPanel* bar = dynamic_cast<LoadPanel*>(ui.LivePanel("LoadPanel"));
@@ -347,7 +347,7 @@ TEST_F(LoadingPanelsTest, ALevelButtonRecordsTheChoiceWithTheClick) {
 }
 
 TEST_F(LoadingPanelsTest, TheGameSceneShowsItsPanelAtCreationAndAsksTheOperationAfterASecond) {
-  engine.LoadSceneNow("GameScene");
+  EXPECT_TRUE(engine.LoadSceneNow("GameScene"));
   auto* panel = dynamic_cast<GamePanel*>(UIManager::instance().LivePanel("GamePanel"));
   ASSERT_NE(panel, nullptr) << "shown while the scene is built";
   auto* scene = FindObjectOfType<GameScene>();

@@ -122,7 +122,7 @@ TEST_F(MainPanelTest, PlaySpendsOneStaminaAndAtZeroLoadsNothing) {
   Frames(1);
   EXPECT_EQ(SceneManager::activeSceneName(), "LoadScene");
 
-  engine.LoadSceneNow("MainMenu");
+  EXPECT_TRUE(engine.LoadSceneNow("MainMenu"));
   Frames(2);
   MainPanel* home = UIManager::instance().GetPanel<MainPanel>();
   home->playBtn->onClick.Invoke();

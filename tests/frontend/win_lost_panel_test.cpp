@@ -41,7 +41,7 @@ class WinLostPanelTest : public ::testing::Test {
     SceneRegistry::Register(kBlank, [] {});
     ads().SetScriptPolicy(true);
     InitMissions::setAllMissions();
-    engine.LoadSceneNow(kBlank);
+    EXPECT_TRUE(engine.LoadSceneNow(kBlank));
     {
       Engine::BuildScope scope;
       BuildGuiManager();
@@ -107,7 +107,7 @@ TEST_F(WinLostPanelTest, WithoutStaminaARunOpensTheStaminaOfferAndSpendsNothing)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine.LoadSceneNow(kBlank);
+    EXPECT_TRUE(engine.LoadSceneNow(kBlank));
     panels().HideAllPanels();
     Frames(40);
     {
@@ -141,7 +141,7 @@ TEST_F(WinLostPanelTest, NextPlaysTheFollowingLevelAndWrapsOnlyAfterTheLast) {
     int level, open, next;
   };
   for (const Case& c : {Case{4, 5, 5}, Case{10, 12, 11}, Case{23, 24, 24}, Case{24, 25, 1}}) {
-    engine.LoadSceneNow(kBlank);
+    EXPECT_TRUE(engine.LoadSceneNow(kBlank));
     panels().HideAllPanels();
     Frames(40);
     store().SetBrawns(5);
@@ -155,7 +155,7 @@ TEST_F(WinLostPanelTest, NextPlaysTheFollowingLevelAndWrapsOnlyAfterTheLast) {
 
 TEST_F(WinLostPanelTest, HomeLeavesOnceAndPutsTimeBackToNormal) {
   for (bool won : {true, false}) {
-    engine.LoadSceneNow(kBlank);
+    EXPECT_TRUE(engine.LoadSceneNow(kBlank));
     panels().HideAllPanels();
     Frames(40);
     store().SetBrawns(3);

@@ -53,7 +53,7 @@ TEST_F(SceneUtilitiesTest, DontDestroyKeepsItsObjectAcrossLoads) {
   SceneRegistry::Register("test/utilities", [] {});
   GameObject::Create("kept")->AddComponent<DontDestroy>();
   GameObject::Create("dropped");
-  engine.LoadSceneNow("test/utilities");
+  EXPECT_TRUE(engine.LoadSceneNow("test/utilities"));
   EXPECT_NE(GameObject::Find("kept"), nullptr);
   EXPECT_EQ(GameObject::Find("dropped"), nullptr);
 }

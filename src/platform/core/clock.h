@@ -20,8 +20,8 @@ class DateTime {
 
   // Strict parsers: anything but the exact form with a valid calendar date
   // and time gives nullopt.
-  static std::optional<DateTime> Parse(const std::string& text);      // YYYY-MM-DDTHH:MM:SS
-  static std::optional<DateTime> ParseDate(const std::string& text);  // YYYY-MM-DD
+  [[nodiscard]] static std::optional<DateTime> Parse(const std::string& text);      // YYYY-MM-DDTHH:MM:SS
+  [[nodiscard]] static std::optional<DateTime> ParseDate(const std::string& text);  // YYYY-MM-DD
 
   std::string ToString() const;      // YYYY-MM-DDTHH:MM:SS
   std::string ToDateString() const;  // YYYY-MM-DD

@@ -259,7 +259,8 @@ void Engine::EndOfFrame() {
   std::erase_if(asyncLoads_, [](const auto& op) { return op->done_; });
   if (hasPendingScene_) {
     hasPendingScene_ = false;
-    LoadSceneNow(pendingScene_);
+    // An unknown name is logged by the load itself and the scene stays.
+    (void)LoadSceneNow(pendingScene_);
   }
   input_.EndFrame();
 }

@@ -48,7 +48,7 @@ class Engine {
   // Replaces the loaded scene now (between frames): destroys every object
   // not kept across loads and builds the named scene. False, with a log
   // line, when no scene has that name.
-  bool LoadSceneNow(const std::string& name);
+  [[nodiscard]] bool LoadSceneNow(const std::string& name);
   // Loads the scene at the end of the current frame, as a game would.
   void RequestSceneLoad(const std::string& name);
   // Advances a background load once per frame; it activates (loads at the

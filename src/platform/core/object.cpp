@@ -1,6 +1,9 @@
 #include "platform/core/object.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -354,6 +357,16 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 Matrix4x4 LocalToWorldMatrix(const Transform& t) {
   const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
   return t.parent() ? LocalToWorldMatrix(*t.parent()) * local : local;
+}
+
+void StopOnDanglingRef(const char* mangledTypeName) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangledTypeName, nullptr, nullptr, &status);
+  const std::string type = status == 0 && readable ? readable : mangledTypeName;
+  std::free(readable);
+  // The log writes errors to standard error as well.
+  Debug::LogError("Ref<" + type + "> used after its object was destroyed (or before it was set)");
+  std::abort();
 }
 
 }  // namespace vantrel

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math/geometry.h"
@@ -54,6 +55,11 @@ class Object {
   std::shared_ptr<const void> token_;
 };
 
+// Stops the game with a message that names the type (mangled, as typeid
+// gives it; demangled for the message) of a Ref reached through after its
+// object is gone.
+[[noreturn]] void StopOnDanglingRef(const char* mangledTypeName);
+
 // A weak reference to an Object that reads as null once the object has been
 // destroyed. T may be incomplete where a Ref<T> is only declared.
 template <class T>
@@ -73,8 +79,12 @@ class Ref {
   T* get() const { return token_.expired() ? nullptr : ptr_; }
   // The referenced object seen as its base, usable where T is incomplete.
   const Object* object() const { return token_.expired() ? nullptr : base_; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Reaching through a Ref whose object is gone (or that was never set) is a
+  // fault of the caller: it stops the game with the type named, rather than
+  // reading through a null pointer. Code that may meet a gone object checks
+  // get() or the Ref itself first.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
@@ -86,6 +96,12 @@ class Ref {
   }
 
  private:
+  T* Checked() const {
+    T* object = get();
+    if (!object) StopOnDanglingRef(typeid(T).name());
+    return object;
+  }
+
   T* ptr_ = nullptr;
   const Object* base_ = nullptr;
   std::weak_ptr<const void> token_;

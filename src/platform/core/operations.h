@@ -42,7 +42,7 @@ class OperationRegistry {
             });
   }
   // "" on success; an error text when the operation is unknown or failed.
-  static std::string Call(const std::string& qualifiedName, const Args& args);
+  [[nodiscard]] static std::string Call(const std::string& qualifiedName, const Args& args);
   static bool Has(const std::string& qualifiedName);
   static std::vector<std::string> Names();
 

@@ -46,7 +46,7 @@ class TerrainData {
   float Alphamap(int row, int col, int layer) const;
   // Replaces the splat map; false (and nothing changes) when `weights` does
   // not hold height x width x layers values.
-  bool SetAlphamaps(int width, int height, int layers, std::vector<float> weights);
+  [[nodiscard]] bool SetAlphamaps(int width, int height, int layers, std::vector<float> weights);
   std::vector<std::string> layerNames;
 
   int treeCount = 0;

@@ -65,7 +65,7 @@ class PreferenceStore {
 
   // Commits every staged write in one transaction. Returns false (and warns)
   // when the commit failed; the staged writes are then kept.
-  bool Save();
+  [[nodiscard]] bool Save();
   bool HasUnsavedChanges() const { return !staged_.empty() || clearAll_; }
 
   bool inMemory() const { return inMemory_; }
@@ -78,7 +78,7 @@ class PreferenceStore {
   const Value* Find(const std::string& key) const;
   // Runs the staged writes as one transaction; false (with the reason) when
   // any step failed, leaving the transaction for the caller to roll back.
-  bool WriteStaged(std::string* error);
+  [[nodiscard]] bool WriteStaged(std::string* error);
   // Folds the staged writes into saved_ once they are on disk.
   void MergeStaged();
   void Warn(const std::string& line) const;
@@ -119,7 +119,11 @@ class PlayerPrefs {
   static void SetString(const std::string& key, const std::string& v) { Store().SetString(key, v); }
   static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }
-  static bool Save() { return Store().Save(); }
+  // The game's commit, as its rules call it after a change. A failure is
+  // logged by the store and the changes stay pending, so the next save
+  // retries them; code that acts on the outcome uses TrySave.
+  static void Save() { (void)Store().Save(); }
+  [[nodiscard]] static bool TrySave() { return Store().Save(); }
 };
 
 }  // namespace vantrel

@@ -105,6 +105,17 @@ TEST_F(EngineTest, DestroyedObjectStaysReadableUntilTheEndOfTheFrame) {
   EXPECT_EQ(ref, nullptr);
 }
 
+TEST_F(EngineTest, ReachingThroughAGoneRefStopsWithTheTypeNamed) {
+  Recorder* r = Make("victim", "V");
+  Ref<Recorder> ref(r);
+  Ref<GameObject> object(&r->gameObject());
+  Object::Destroy(&r->gameObject());
+  engine.RunFrame(0.01f);
+  EXPECT_DEATH(ref->Update(), "Ref<vantrel::(\\{anonymous\\}::|\\(anonymous namespace\\)::)?Recorder> used after");
+  EXPECT_DEATH((void)(*object).name(), "Ref<vantrel::GameObject> used after its object was destroyed");
+  EXPECT_DEATH((void)Ref<Transform>()->position(), "Ref<vantrel::Transform> used after");
+}
+
 // A field that the builder sets after AddComponent is visible in Awake, and
 // an object instantiated inside an Awake is awake when Instantiate returns.
 class ReadsFieldInAwake : public Component {

@@ -128,7 +128,7 @@ std::shared_ptr<TerrainData> SplatData() {
       if (row == 3) w[col == 3 ? 1 : 2] = col == 3 ? 0.5f : 0.6f;
       weights.insert(weights.end(), w, w + 3);
     }
-  data->SetAlphamaps(4, 4, 3, weights);
+  EXPECT_TRUE(data->SetAlphamaps(4, 4, 3, weights));
   return data;
 }
 
@@ -178,7 +178,7 @@ TEST_F(TerrainTest, NoTerrainOrAnEmptySplatMapGivesLayerZero) {
 
   auto flat = std::make_shared<TerrainData>();
   flat->size = {0, 0, 0};  // a degenerate terrain divides by nothing
-  flat->SetAlphamaps(1, 1, 2, {0.0f, 1.0f});
+  EXPECT_TRUE(flat->SetAlphamaps(1, 1, 2, {0.0f, 1.0f}));
   TerrainTexture degenerate(MakeTerrain(flat, {}, false));
   EXPECT_EQ(degenerate.GetTextureID({3, 0, 5}), 1);
   flat->size = {10, 10, 10};

@@ -9,7 +9,7 @@
 
 namespace vantrel {
 
-class EngineTest : public ::testing::Test {
+class EngineFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;
 
