@@ -115,7 +115,7 @@ void Autopilot::Update() {
     command.forward = 1;  // the first press starts the run
   } else if (racing && Config::Step == Config::stepInGame) {
     const CarPhysics* car = player->carPhysics.get();
-    const float kmh = car ? car->Speed * 3.6f : 0.0f;
+    const float kmh = car ? car->Speed * Units::KmhPerMs : 0.0f;
     command = Drive(*track, player->transform(), kmh, Time::deltaTime());
   } else {
     stillTime_ = 0;
@@ -143,7 +143,7 @@ float Autopilot::SafeSpeed(const Transform& goal, Vector3 position, float distan
     before = at;
     node = next;
   }
-  return safe * 3.6f;
+  return safe * Units::KmhPerMs;
 }
 
 Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car, float speedKmh,
@@ -155,7 +155,7 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
     return {-1, reverseTurn_};
   }
   const Vector3 position = car.position();
-  const float ms = std::max(speedKmh, 0.0f) / 3.6f;
+  const float ms = std::max(speedKmh, 0.0f) / Units::KmhPerMs;
   // Steer by where the car is going: in a slide its nose points inwards,
   // and steering by the nose would hold it in the slide.
   float course = car.eulerAngles().y;

@@ -99,7 +99,7 @@ GameObject* MakeTurnPanel() {
   // wheel turned by (p - 1) x 45 degrees brings it under the pointer.
   for (int p = 1; p <= TurnPanel::kSegments; ++p) {
     const float degrees = (p - 1) * TurnPanel::kSegmentAngle;
-    const float rad = degrees * 3.14159265f / 180.0f;
+    const float rad = degrees * Mathf::Deg2Rad;
     const Vector2 at{radius * 0.62f * std::sin(rad), radius * 0.62f * std::cos(rad)};
     GameObject* seg = CreateUIObject("segment" + std::to_string(p), &wheel->transform());
     Rect(seg)->Place({0.5f, 0.5f}, at, {130, 80});

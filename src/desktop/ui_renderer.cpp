@@ -233,7 +233,7 @@ void UiRenderer::DrawUiCommand(ImDrawList& list, GlCache& cache, const UIDrawCom
       const int segments = std::max(2, static_cast<int>(std::ceil(64 * f)));
       list.PrimReserve(segments * 3, segments * 3);
       auto edge = [&](float t) {
-        const float a = t * 2 * 3.14159265f;
+        const float a = t * 2 * Mathf::PI;
         const float dx = cmd.fillClockwise ? std::sin(a) : -std::sin(a), dy = std::cos(a);
         const float s = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
         return ImVec2(0.5f + dx * s, 0.5f + dy * s);

@@ -88,7 +88,7 @@ std::shared_ptr<Texture2D> Make(const std::string& name) {
       if (d > 0.97f) return Color::clear();
       if (d > 0.9f) return Color(0.95f, 0.8f, 0.2f, 1);
       // Eight segments of 45 degrees in two alternating colours.
-      float a = std::atan2(u, v) * 180 / 3.14159265f;
+      float a = std::atan2(u, v) * Mathf::Rad2Deg;
       if (a < 0) a += 360;
       const int seg = static_cast<int>((a + 22.5f) / 45) % 8;
       return seg % 2 ? Color(0.9f, 0.3f, 0.3f, 1) : Color(0.25f, 0.45f, 0.9f, 1);

@@ -1,6 +1,8 @@
 #include "state/game_state_reset.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/application.h"
+#include "platform/core/random.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/store/preferences.h"
@@ -14,6 +16,8 @@
 namespace vantrel {
 
 void ResetGameState() {
+  Application::ResetDevice();
+  Random::InitState(Random::kDefaultSeed);
   Config::Reset();
   BrawnManager::ResetInstance();
   Audio::Reset();

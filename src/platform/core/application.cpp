@@ -45,6 +45,8 @@ void Application::Quit() {
   if (Engine* e = Engine::current()) e->RequestQuit();
 }
 
+void Application::ResetDevice() { State() = DeviceState(); }
+
 int QualitySettings::GetQualityLevel() { return State().qualityLevel; }
 void QualitySettings::SetQualityLevel(int level, bool) { State().qualityLevel = level; }
 

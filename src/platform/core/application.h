@@ -33,6 +33,9 @@ class Application {
   static void setHeadless(bool headless);
   // Ends the game after the current frame.
   static void Quit();
+  // The device back to its defaults (1280 x 720 at 160 dpi, headless, no
+  // data folder, no language, quality 0), as before a front end fills it.
+  static void ResetDevice();
 };
 
 class QualitySettings {

@@ -6,7 +6,7 @@ namespace vantrel {
 
 namespace {
 std::mt19937& Generator() {
-  static std::mt19937 generator(1u);
+  static std::mt19937 generator(Random::kDefaultSeed);
   return generator;
 }
 }  // namespace

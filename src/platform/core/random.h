@@ -10,6 +10,8 @@ namespace vantrel {
 class Random {
  public:
   static void InitState(uint32_t seed);
+  // The seed the generator starts with in a new process.
+  static constexpr uint32_t kDefaultSeed = 1;
   // Uniform in [0, 1] (both ends included).
   static float value();
   // Uniform in [min, max] (both ends included).

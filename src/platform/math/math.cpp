@@ -153,7 +153,7 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
   const double cx = fy * tz - fz * ty, cy = fz * tx - fx * tz, cz = fx * ty - fy * tx;
   const double sine = std::sqrt(cx * cx + cy * cy + cz * cz);
   const double cosine = fx * tx + fy * ty + fz * tz;
-  return static_cast<float>(std::atan2(sine, cosine) * (180.0 / 3.14159265358979323846));
+  return static_cast<float>(std::atan2(sine, cosine) * (180.0 / Mathf::kPi));
 }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
@@ -199,7 +199,7 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, 
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
   // Closed form of AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward).
-  const double h = 0.5 * 3.14159265358979323846 / 180.0;
+  const double h = 0.5 * Mathf::kPi / 180.0;
   const double cx = std::cos(x * h), sx = std::sin(x * h);
   const double cy = std::cos(y * h), sy = std::sin(y * h);
   const double cz = std::cos(z * h), sz = std::sin(z * h);
@@ -223,7 +223,7 @@ Vector3 Quaternion::eulerAngles() const {
   qx /= n, qy /= n, qz /= n, qw /= n;
   const double plus = std::hypot(qw + qx, qy - qz);   // cos a + sin a
   const double minus = std::hypot(qw - qx, qy + qz);  // cos a - sin a
-  const double pi = 3.14159265358979323846;
+  const double pi = Mathf::kPi;
   const double pitch = 2.0 * std::atan2(plus, minus) - pi / 2;
   // Below this a factor is float noise. Its angle is then undefined, and is
   // chosen to give zero roll, so a locked rotation reads back as pure yaw.
@@ -249,7 +249,7 @@ Quaternion Quaternion::normalized() const {
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   const Vector3 n = axis.normalized();
   if (n == Vector3::zero()) return identity();
-  const double half = degrees * (0.5 * 3.14159265358979323846 / 180.0);
+  const double half = degrees * (0.5 * Mathf::kPi / 180.0);
   const float s = static_cast<float>(std::sin(half));
   return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(half))};
 }
@@ -350,7 +350,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
   if (na <= 0 || nb <= 0) return 0;
   const double dot = std::min(std::fabs(Dot(a, b) / std::sqrt(na * nb)), 1.0);
   if (dot > kQuaternionDotEqual) return 0;
-  return static_cast<float>(std::acos(dot) * 2.0 * (180.0 / 3.14159265358979323846));
+  return static_cast<float>(std::acos(dot) * 2.0 * (180.0 / Mathf::kPi));
 }
 
 Quaternion operator*(Quaternion a, Quaternion b) {

@@ -180,10 +180,18 @@ struct Rect {
   }
 };
 
+namespace Units {
+// Speeds: metres per second times this are kilometres per hour.
+inline constexpr float KmhPerMs = 3.6f;
+}  // namespace Units
+
 namespace Mathf {
-inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
+// The one pi of the code: in double for the math that needs it, in float
+// for the rest.
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr float PI = static_cast<float>(kPi);
+inline constexpr float Deg2Rad = static_cast<float>(kPi / 180.0);
+inline constexpr float Rad2Deg = static_cast<float>(180.0 / kPi);
 inline constexpr float Epsilon = 1.17549435e-38f;
 inline constexpr float Infinity = INFINITY;
 

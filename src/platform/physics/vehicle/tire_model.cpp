@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/math.h"
+
 namespace vantrel {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kDegToRad = Mathf::Deg2Rad;
 
 }  // namespace
 

@@ -15,8 +15,8 @@
 namespace vantrel {
 namespace {
 
-constexpr float kRadToDeg = 57.2957795f;
-constexpr float kKmhPerMs = 3.6f;
+constexpr float kRadToDeg = Mathf::Rad2Deg;
+constexpr float kKmhPerMs = Units::KmhPerMs;
 // The wheel spin is integrated in a few sub-steps per fixed step: a tire's
 // grip is stiff against a light wheel, and sub-steps keep the spin smooth
 // when the driver floors it or locks the brakes.
