@@ -47,7 +47,7 @@ void DrivingInput::Update() {
     move->Forward(vertical);
   }
   float horizontal = Input::GetAxis("Horizontal");
-  if (Config::PadMode == 0) {
+  if (Config::PadMode == Config::padTilt) {
     if (auto* tilt = GetComponent<InputGyro>()) {
       tilt->UpdateMe();
       // The tilt counts in steps of a tenth, so that sensor noise is not a

@@ -70,9 +70,9 @@ void PlayerMove::Turn(float force) {
   }
   const float sign = force > 0 ? 1.0f : (force < 0 ? -1.0f : 0.0f);
   float steer = 0;
-  if (Config::PadMode == 1) {
+  if (Config::PadMode == Config::padButtons) {
     steer = 0.7f * force;
-  } else if (Config::PadMode == 2) {
+  } else if (Config::PadMode == Config::padWheel) {
     steer = (TURN_CURVE_WHEEL ? TURN_CURVE_WHEEL(std::fabs(force)) : std::fabs(force)) * sign;
   } else {
     steer = (TURN_CURVE_TILT ? TURN_CURVE_TILT(std::fabs(force)) : std::fabs(force)) * sign;

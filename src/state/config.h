@@ -120,6 +120,12 @@ class Config {
 #undef VANTREL_CONFIG_DECLARE
 
   // Touch phases.
+  // The control choices that PadMode holds (an int, as the store keeps it):
+  // steering by tilting the device, by the hold buttons, by the wheel.
+  static constexpr int32_t padTilt = 0;
+  static constexpr int32_t padButtons = 1;
+  static constexpr int32_t padWheel = 2;
+
   static constexpr int32_t touchNone = 0;
   static constexpr int32_t touchDown = 1;
   static constexpr int32_t touchMove = 2;

@@ -96,7 +96,7 @@ void StartUp::LoadSettings() {
   Config::MaxSpeed = PlayerPrefs::GetFloat(PrefKeys::kMaxSpeed, 0.0f);
   Config::DistanceKM = PlayerPrefs::GetFloat(PrefKeys::kDistanceKm, 0.0f);
   Config::leftHand = PlayerPrefs::GetInt(PrefKeys::kLeftHand, 1) != 0;
-  Config::PadMode = PlayerPrefs::GetInt(PrefKeys::kPad, 1);
+  Config::PadMode = PlayerPrefs::GetInt(PrefKeys::kPad, Config::padButtons);
   Config::Quality = PlayerPrefs::GetInt(PrefKeys::kQuality, 0);
   Config::muteAll = PlayerPrefs::GetInt(PrefKeys::kMuteAll, 0) != 0;
   AudioListener::setPause(Config::muteAll);

@@ -21,7 +21,7 @@ class PlayerMoveTest : public ::testing::Test {
   void SetUp() override {
     ResetGameState();
     RegisterContent();
-    Config::PadMode = 1;  // the buttons, as start-up loads by default
+    Config::PadMode = Config::padButtons;  // as start-up loads by default
     {
       Engine::BuildScope scope;
       GameObject* go = GameObject::Create("Player");
