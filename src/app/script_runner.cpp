@@ -68,10 +68,37 @@ std::string RawRest(const std::string& line, const std::vector<ScriptWord>& word
 }
 }  // namespace
 
+namespace {
+// Printing and comparing a value recurse once per level of nesting, so a
+// value nested deeper than any script needs is taken as plain text instead
+// of overflowing the stack.
+constexpr int kMaxValueDepth = 256;
+
+bool NestedTooDeep(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (inString) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > kMaxValueDepth) return true;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 nlohmann::json ParseScriptValue(const std::string& line, const std::vector<ScriptWord>& words,
                                 size_t from) {
   if (from >= words.size()) return nullptr;
   const std::string raw = RawRest(line, words, from);
+  if (NestedTooDeep(raw)) return raw;
   nlohmann::json parsed = nlohmann::json::parse(raw, nullptr, false);
   if (!parsed.is_discarded()) return parsed;
   if (from + 1 == words.size()) return words[from].text;  // a bare or quoted word

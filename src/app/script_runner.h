@@ -27,10 +27,11 @@ struct ScriptWord {
 
 // Splits a line into words. Returns false, with `error` set, when a quote
 // is not closed.
-bool SplitScriptLine(const std::string& line, std::vector<ScriptWord>& words, std::string& error);
+[[nodiscard]] bool SplitScriptLine(const std::string& line, std::vector<ScriptWord>& words, std::string& error);
 
 // VALUE of `expect` and `set`: the rest of the line from `from` read as
-// JSON (5, true, null, "a b", [1, 2]); text that is not JSON is a string.
+// JSON (5, true, null, "a b", [1, 2]); text that is not JSON, or that nests
+// deeper than 256 levels, is a string.
 nlohmann::json ParseScriptValue(const std::string& line, const std::vector<ScriptWord>& words,
                                 size_t from);
 

@@ -193,7 +193,7 @@ void RegisterOperations() {
        {std::pair{"Sign", &SignPanel::Sign}, std::pair{"BuSign", &SignPanel::BuSign}})
     OperationRegistry::Bind<SignPanel>(
         SignPanel::kTypeName, op,
-        [fn](SignPanel& panel, const OperationRegistry::Args& args) -> std::string {
+        [fn = fn](SignPanel& panel, const OperationRegistry::Args& args) -> std::string {
           int id = 0;
           std::string error = ParseDay(args, id);
           if (!error.empty()) return error;

@@ -213,7 +213,7 @@ void RegisterOperations() {
   using Shop = SkinShopPanel;
   for (auto [op, fn] : {std::pair{"Buy", &Shop::Buy}, std::pair{"Use", &Shop::Use}})
     OperationRegistry::Bind<Shop>(
-        Shop::kTypeName, op, [fn](Shop& shop, const OperationRegistry::Args& args) -> std::string {
+        Shop::kTypeName, op, [fn = fn](Shop& shop, const OperationRegistry::Args& args) -> std::string {
           int skin = 0;
           std::string error = ParseSkin(shop, args, skin);
           if (!error.empty()) return error;

@@ -62,6 +62,29 @@ TEST(ScriptValues, ReadJsonElseText) {
   }
 }
 
+TEST(ScriptValues, AValueNestedBeyondAnyScriptsNeedIsTextNotAStackOverflow) {
+  // Printing a failed expect's value recurses per level: 100,000 levels
+  // crashed the game before.
+  const auto read = [](const std::string& value) {
+    const std::string line = "expect scene " + value;
+    std::vector<ScriptWord> words;
+    std::string error;
+    EXPECT_TRUE(SplitScriptLine(line, words, error));
+    return ParseScriptValue(line, words, 2);
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const nlohmann::json asText = read(deep);
+  ASSERT_TRUE(asText.is_string());
+  EXPECT_EQ(asText.get<std::string>().size(), deep.size());
+  EXPECT_FALSE(ScriptValuesMatch(asText, "GameScene"));
+  EXPECT_EQ(asText.dump().size(), deep.size() + 2);
+
+  const std::string deepest = std::string(256, '[') + std::string(256, ']');
+  EXPECT_TRUE(read(deepest).is_array()) << "256 levels are still JSON";
+  EXPECT_TRUE(read("[\"" + std::string(300, '[') + "\"]").is_array())
+      << "brackets inside a string do not nest";
+}
+
 TEST(ScriptValues, NumbersMatchWithinARelativeTolerance) {
   using nlohmann::json;
   EXPECT_TRUE(ScriptValuesMatch(1.6, 1.60000002384));

@@ -24,7 +24,7 @@ void SendToObject(GameObject* go, const std::function<void(Component&)>& call) {
   for (const auto& c : go->components()) targets.emplace_back(c.get(), c->lifeToken());
   for (auto& [c, token] : targets) {
     if (token.expired() || !c->isActiveAndEnabled()) continue;
-    CallGuarded("contact callback", [&] { call(*c); });
+    CallGuarded("contact callback", [&call, target = c] { call(*target); });
   }
 }
 
