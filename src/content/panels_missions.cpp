@@ -388,11 +388,17 @@ void BuildLoadingScreen(Transform* parent) {
       ui::MakeButton(m, "freeRideBtn", "自由驾驶", "Free ride", {-340, -220}, {240, 70}, ui::kGrey, 28);
   freeRide->onClick.AddListener([self] {
     BasePanel::ClickSound();
+    // With no mission to prepare the game is in free ride already.
+    if (LoadingMissionGui* g = self.get(); g && g->showingNoMission()) {
+      g->showLoadingMission(false, 0);
+      return;
+    }
     if (Config::Step != Config::stepLoadingMission) return;
     if (LoadingMissionGui* g = self.get()) g->showLoadingMission(false, 0);
     if (ManageMission* manager = Config::myMissionManager.get()) manager->onClickAbortMission();
   });
   gui->BtGo = go;
+  gui->freeRideBtn = &freeRide->gameObject();
   mission->SetActive(false);
 
   // The refuel variant.

@@ -1,76 +1,51 @@
 #include "content/track_data.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <climits>
 
 #include "platform/core/data_files.h"
+#include "platform/core/json_fields.h"
 #include "platform/core/log.h"
 
 namespace vantrel {
 namespace {
 
-using nlohmann::json;
-
 constexpr const char* kTrackFile = "tracks.json";
 
-bool ReadVector(const json& value, Vector3& out) {
-  if (!value.is_array() || value.size() != 3) return false;
-  for (const json& n : value)
-    if (!n.is_number()) return false;
-  out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-  return true;
+bool ReadPose(const JsonReader& spot, const char* key, TrackPose& out, JsonReader::Need need) {
+  const std::optional<JsonReader> pose = spot.Object(key, need);
+  return pose && pose->Vector3("position", out.position, JsonReader::kRequired) &&
+         pose->Number("yaw", out.yaw);
 }
 
-bool ReadPose(const json& spot, const char* key, TrackPose& out, std::string& error) {
-  if (!spot.contains(key) || !spot[key].is_object()) {
-    error = std::string("no \"") + key + "\"";
+bool ReadSpot(const JsonReader& spot, TrackSpotData& out) {
+  if (!spot.Int("id", out.id, 1, INT_MAX, JsonReader::kRequired) ||
+      !spot.String("name", out.name) ||
+      !ReadPose(spot, "respawn", out.respawn, JsonReader::kRequired) ||
+      !ReadPose(spot, "spawnStart", out.spawnStart, JsonReader::kRequired) ||
+      !ReadPose(spot, "ledSign", out.ledSign, JsonReader::kRequired))
     return false;
-  }
-  const json& pose = spot[key];
-  if (!pose.contains("position") || !ReadVector(pose["position"], out.position)) {
-    error = std::string("\"") + key + "\" has no position [x, y, z]";
-    return false;
-  }
-  out.yaw = pose.value("yaw", 0.0f);
-  return true;
-}
-
-bool ReadSpot(const json& spot, TrackSpotData& out, std::string& error) {
-  if (!spot.is_object() || !spot.contains("id") || !spot["id"].is_number_integer()) {
-    error = "a spot without an integer id";
-    return false;
-  }
-  out.id = spot["id"].get<int>();
-  out.name = spot.value("name", std::string());
-  if (!ReadPose(spot, "respawn", out.respawn, error) ||
-      !ReadPose(spot, "spawnStart", out.spawnStart, error) ||
-      !ReadPose(spot, "ledSign", out.ledSign, error))
-    return false;
-  if (spot.contains("forceRespawn")) {
+  if (spot.Has("forceRespawn")) {
     TrackPose pose;
-    if (!ReadPose(spot, "forceRespawn", pose, error)) return false;
+    if (!ReadPose(spot, "forceRespawn", pose, JsonReader::kRequired)) return false;
     out.forceRespawn = pose;
   }
-  out.speedM = spot.value("speedM", 0.0f);
-  out.camAngleY = spot.value("camAngleY", 0.0f);
-  if (spot.contains("hideObjects")) {
-    for (const json& name : spot["hideObjects"]) {
-      if (!name.is_string()) {
-        error = "hideObjects holds a non-text entry";
-        return false;
-      }
-      out.hideObjects.push_back(name.get<std::string>());
-    }
-  }
-  if (!spot.contains("nodes") || !spot["nodes"].is_array() || spot["nodes"].size() < 2) {
-    error = "a course needs at least two nodes";
+  // speedM caps the car's top speed on the course (0 for no cap), so it
+  // cannot be negative.
+  if (!spot.Number("speedM", out.speedM, 0) || !spot.Number("camAngleY", out.camAngleY))
     return false;
+  const std::optional<JsonReader> hidden = spot.Array("hideObjects");
+  if (!hidden) return false;
+  for (std::size_t i = 0; i < hidden->size(); ++i) {
+    std::string name;
+    if (!hidden->String(i, name, JsonReader::kRequired)) return false;
+    out.hideObjects.push_back(std::move(name));
   }
-  for (const json& node : spot["nodes"]) {
+  const std::optional<JsonReader> nodes = spot.Array("nodes", JsonReader::kRequired, 2);
+  if (!nodes) return false;
+  for (std::size_t i = 0; i < nodes->size(); ++i) {
     Vector3 position;
-    if (!ReadVector(node, position)) {
-      error = "a node is not [x, y, z]";
-      return false;
-    }
+    if (!nodes->Vector3(i, position, JsonReader::kRequired)) return false;
     out.nodes.push_back(position);
   }
   return true;
@@ -78,22 +53,29 @@ bool ReadSpot(const json& spot, TrackSpotData& out, std::string& error) {
 
 }  // namespace
 
-bool ParseTrackData(const std::string& text, std::vector<TrackSpotData>& out, std::string& error) {
+bool ParseTrackData(const std::string& text, std::vector<TrackSpotData>& out, std::string& error,
+                    const std::string& file) {
   out.clear();
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object() || !root.contains("spots") ||
-      !root["spots"].is_array()) {
-    error = "not a JSON object with a \"spots\" list";
-    return false;
-  }
+  const JsonReader root = JsonReader::Parse(text, file);
+  const std::optional<JsonReader> list = root.Array("spots", JsonReader::kRequired);
   std::vector<TrackSpotData> spots;
-  for (const json& spot : root["spots"]) {
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> spot = list->Object(i, JsonReader::kRequired);
     TrackSpotData data;
-    if (!ReadSpot(spot, data, error)) {
-      error = "spot " + std::to_string(spots.size() + 1) + ": " + error;
-      return false;
+    if (!spot || !ReadSpot(*spot, data)) break;
+    // Missions and the city find a course by its id: a second course of
+    // the same id could never be reached.
+    const bool repeated = std::any_of(spots.begin(), spots.end(),
+                                      [&](const TrackSpotData& s) { return s.id == data.id; });
+    if (repeated) {
+      spot->Fail("id", "the id of an earlier spot");
+      break;
     }
     spots.push_back(std::move(data));
+  }
+  if (!root.ok()) {
+    error = root.error();
+    return false;
   }
   out = std::move(spots);
   return true;
@@ -105,12 +87,13 @@ const std::vector<TrackSpotData>& TrackSpots() {
     std::string tried;
     const std::optional<DataFileText> text = ReadDataFile(kTrackFile, &tried);
     if (!text) {
-      Debug::LogError(std::string("tracks: cannot read ") + kTrackFile + " (tried " + tried + ")");
+      Debug::LogError(std::string("tracks: cannot read ") + kTrackFile + " (tried " + tried +
+                      "); there are no courses");
       return parsed;
     }
     std::string error;
-    if (!ParseTrackData(text->text, parsed, error))
-      Debug::LogError("tracks: " + text->path + ": " + error);
+    if (!ParseTrackData(text->text, parsed, error, text->path))
+      Debug::LogError("tracks: " + error + "; there are no courses");
     return parsed;
   }();
   return spots;

@@ -41,12 +41,16 @@ struct TrackSpotData {
   std::vector<Vector3> nodes;
 };
 
-// Parses the file's text; on an error returns false with a message and
-// leaves `out` empty.
-bool ParseTrackData(const std::string& text, std::vector<TrackSpotData>& out, std::string& error);
+// Parses the file's text; on an error returns false with a message that
+// names `file`, the key and its value, and leaves `out` empty. Every value
+// must have its type: a spot's id is a whole number from 1, unique in the
+// file; a position is [x, y, z]; speedM is not negative.
+[[nodiscard]] bool ParseTrackData(const std::string& text, std::vector<TrackSpotData>& out,
+                                  std::string& error, const std::string& file = "tracks.json");
 
 // The spots of content/data/tracks.json, read once. A missing or broken file
-// is logged and gives no spots (the game then has free ride only).
+// is logged in one line and gives no spots (the game then has free ride
+// only).
 const std::vector<TrackSpotData>& TrackSpots();
 
 // The spot with this id, or null.

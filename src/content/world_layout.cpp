@@ -3,44 +3,64 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/data_files.h"
+#include "platform/core/json_fields.h"
 #include "platform/core/log.h"
 
 namespace vantrel {
 namespace {
 
-using nlohmann::json;
-
 constexpr const char* kCityFile = "city.json";
 
-bool ReadPoint(const json& v, Vector2& out) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
-  return true;
-}
+// In the order of CitySurface.
+constexpr const char* kSurfaceNames[] = {"asphalt", "grass", "dirt", "sand"};
 
-bool ReadPath(const json& v, std::vector<Vector2>& out) {
-  if (!v.is_array() || v.size() < 2) return false;
-  for (const json& p : v) {
+// The kinds of scenery the builders know; any other would place nothing.
+constexpr const char* kSceneryKinds[] = {"tree", "container", "parkedCar", "lamp"};
+
+// The physics engine has 32 layers.
+constexpr int kLastLayer = 31;
+
+using Need = JsonReader::Need;
+constexpr Need kRequired = JsonReader::kRequired;
+
+// A polyline of at least two [x, z] points.
+bool ReadPath(const JsonReader& r, const char* key, std::vector<Vector2>& out) {
+  const std::optional<JsonReader> path = r.Array(key, kRequired, 2);
+  if (!path) return false;
+  for (std::size_t i = 0; i < path->size(); ++i) {
     Vector2 point;
-    if (!ReadPoint(p, point)) return false;
+    if (!path->Vector2(i, point, kRequired)) return false;
     out.push_back(point);
   }
   return true;
 }
 
-Color ReadColor(const json& v, Color fallback) {
-  if (!v.is_array() || v.size() < 3) return fallback;
-  return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), 1);
+// [r, g, b], each 0..1.
+bool ReadColor(const JsonReader& r, JsonReader::Key key, Color& out, Need need) {
+  std::vector<float> rgb;
+  if (!r.Numbers(key, rgb, 3, 3, 0, 1, need)) return false;
+  if (!rgb.empty()) out = Color(rgb[0], rgb[1], rgb[2], 1);
+  return true;
 }
 
-int SurfaceByName(const std::string& name) {
-  if (name == "grass") return kSurfaceGrass;
-  if (name == "dirt") return kSurfaceDirt;
-  if (name == "sand") return kSurfaceSand;
-  return kSurfaceAsphalt;
+// One of a fixed set of names, stored as its index in `names`; `out` comes
+// in as the index of the default name.
+template <size_t N>
+bool ReadName(const JsonReader& r, const char* key, const char* const (&names)[N], int& out,
+              const char* problem) {
+  std::string name = names[out];
+  if (!r.String(key, name)) return false;
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) {
+      out = static_cast<int>(i);
+      return true;
+    }
+  return r.Fail(key, problem);
+}
+
+bool ReadSurface(const JsonReader& r, int& surface) {
+  return ReadName(r, "surface", kSurfaceNames, surface, "must be asphalt, grass, dirt or sand");
 }
 
 float Smooth01(float t) {
@@ -61,12 +81,196 @@ bool SegmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Vector2& at) {
   return true;
 }
 
-bool ParseRoad(const json& s, CityRoad& road) {
-  road.name = s.value("name", std::string("Street"));
-  road.width = s.value("width", 10.0f);
-  road.surface = SurfaceByName(s.value("surface", std::string("asphalt")));
-  road.traffic = s.value("traffic", true);
-  return s.contains("path") && ReadPath(s["path"], road.path);
+bool ReadTerrain(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> t = root.Object("terrain");
+  if (!t || !t->Vector2("min", city.terrainMin) || !t->Number("size", city.terrainSize, 1) ||
+      !t->Number("floorY", city.floorY) || !t->Number("heightRange", city.heightRange, 1) ||
+      !t->Int("resolution", city.resolution, 2, 4097) ||
+      !t->Int("splatResolution", city.splatResolution, 1, 4096) ||
+      !t->Number("edgeStart", city.edgeStart) || !t->Number("edgeSlope", city.edgeSlope))
+    return false;
+  // A file's layer list replaces the default one; an empty list keeps it.
+  const std::optional<JsonReader> layers = t->Array("layers");
+  if (!layers) return false;
+  if (layers->size() > 0) city.layerNames.clear();
+  for (std::size_t i = 0; i < layers->size(); ++i) {
+    std::string name;
+    if (!layers->String(i, name, kRequired)) return false;
+    city.layerNames.push_back(std::move(name));
+  }
+  return true;
+}
+
+bool ReadHills(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> list = root.Array("hills");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> h = list->Object(i, kRequired);
+    CityHill hill;
+    if (!h || !h->String("name", hill.name) || !h->Vector2("center", hill.center) ||
+        !h->Number("radius", hill.radius, 0) || !h->Number("height", hill.height))
+      return false;
+    // The height formula divides by the radius.
+    hill.radius = std::max(1.0f, hill.radius);
+    city.hills.push_back(hill);
+  }
+  return list.has_value();
+}
+
+bool ReadWater(const JsonReader& root, CityLayout& city) {
+  if (root.Has("river")) {
+    const std::optional<JsonReader> r = root.Object("river");
+    if (!r || !r->Number("width", city.riverWidth, 0) || !r->Number("bank", city.riverBank, 0) ||
+        !r->Number("bedY", city.riverBedY) || !r->Number("waterY", city.riverWaterY) ||
+        !ReadPath(*r, "path", city.riverPath))
+      return false;
+  }
+  if (root.Has("harbour")) {
+    const std::optional<JsonReader> h = root.Object("harbour");
+    if (!h || !h->Vector2("min", city.harbourMin, kRequired) ||
+        !h->Vector2("max", city.harbourMax, kRequired) ||
+        !h->Number("bank", city.harbourBank, 0) || !h->Number("bedY", city.harbourBedY) ||
+        !h->Number("waterY", city.harbourWaterY))
+      return false;
+    city.hasHarbour = true;
+  }
+  const std::optional<JsonReader> b = root.Object("bridge");
+  return b && b->Number("thickness", city.bridgeThickness, 0) &&
+         b->Number("railHeight", city.bridgeRailHeight, 0) &&
+         b->Number("margin", city.bridgeMargin, 0);
+}
+
+bool ReadStreets(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> list = root.Array("streets");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> s = list->Object(i, kRequired);
+    CityRoad road;
+    road.name = "Street";
+    if (!s || !s->String("name", road.name) || !s->Number("width", road.width, 0) ||
+        !ReadSurface(*s, road.surface) || !s->Bool("traffic", road.traffic) ||
+        !ReadPath(*s, "path", road.path))
+      return false;
+    city.streets.push_back(std::move(road));
+  }
+  return list.has_value();
+}
+
+bool ReadAreas(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> list = root.Array("areas");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> a = list->Object(i, kRequired);
+    CityArea area;
+    area.name = "Area";
+    if (!a || !a->String("name", area.name) || !a->Vector2("min", area.min, kRequired) ||
+        !a->Vector2("max", area.max, kRequired) || !ReadSurface(*a, area.surface))
+      return false;
+    city.areas.push_back(area);
+  }
+  return list.has_value();
+}
+
+bool ReadDistricts(const JsonReader& root, CityLayout& city) {
+  const Color grey(0.6f, 0.6f, 0.6f, 1);
+  const std::optional<JsonReader> list = root.Array("districts");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> d = list->Object(i, kRequired);
+    CityDistrict district;
+    district.name = "District";
+    if (!d || !d->String("name", district.name) || !d->Vector2("min", district.min, kRequired) ||
+        !d->Vector2("max", district.max, kRequired) || !d->Int("spot", district.spot, 0))
+      return false;
+    const std::optional<JsonReader> b = d->Object("buildings");
+    if (!b || !b->Number("cell", district.cell, 0) || !b->Number("fill", district.fill, 0, 1) ||
+        !b->Number("minHeight", district.minHeight, 0) ||
+        !b->Number("maxHeight", district.maxHeight, 0) ||
+        !b->Number("setback", district.setback, 0))
+      return false;
+    // Smaller cells would cover the district with slivers.
+    district.cell = std::max(10.0f, district.cell);
+    const std::optional<JsonReader> colors = d->Array("colors");
+    if (!colors) return false;
+    for (std::size_t c = 0; c < colors->size(); ++c) {
+      Color color = grey;
+      if (!ReadColor(*colors, c, color, kRequired)) return false;
+      district.colors.push_back(color);
+    }
+    if (district.colors.empty()) district.colors.push_back(grey);
+    city.districts.push_back(std::move(district));
+  }
+  return list.has_value();
+}
+
+bool ReadLandmarks(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> list = root.Array("landmarks");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> l = list->Object(i, kRequired);
+    CityLandmark mark;
+    mark.name = "Landmark";
+    mark.size = {10, 10, 10};
+    mark.color = Color(0.7f, 0.7f, 0.7f, 1);
+    if (!l || !l->String("name", mark.name) || !l->Vector2("center", mark.center) ||
+        !l->Vector3("size", mark.size) ||
+        !ReadColor(*l, "color", mark.color, JsonReader::kOptional) ||
+        !l->Number("tower", mark.tower, 0))
+      return false;
+    if (mark.size.x < 0 || mark.size.y < 0 || mark.size.z < 0)
+      return l->Fail("size", "must not be negative");
+    city.landmarks.push_back(mark);
+  }
+  return list.has_value();
+}
+
+bool ReadScenery(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> list = root.Array("scenery");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> s = list->Object(i, kRequired);
+    CityScenery group;
+    group.name = "Scenery";
+    int kind = 0;
+    if (!s || !s->String("name", group.name) ||
+        !ReadName(*s, "kind", kSceneryKinds, kind, "must be tree, container, parkedCar or lamp") ||
+        !s->Int("layer", group.layer, 0, kLastLayer) || !s->Number("spacing", group.spacing, 0) ||
+        !s->Number("fill", group.fill, 0, 1) || !s->Bool("streets", group.alongStreets) ||
+        !s->Bool("blocksCourses", group.blocksCourses))
+      return false;
+    group.kind = kSceneryKinds[kind];
+    // Closer spacing would fill the ground solid.
+    group.spacing = std::max(2.0f, group.spacing);
+    // Along the streets the streets say where; elsewhere the group needs its
+    // rectangle.
+    const Need corners = group.alongStreets ? JsonReader::kOptional : kRequired;
+    if (!s->Vector2("min", group.min, corners) || !s->Vector2("max", group.max, corners))
+      return false;
+    city.scenery.push_back(group);
+  }
+  return list.has_value();
+}
+
+bool ReadCourses(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> list = root.Array("courses");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> c = list->Object(i, kRequired);
+    CityCourse course;
+    if (!c || !c->Int("spot", course.spot, 0) || !c->Number("width", course.width, 0) ||
+        !ReadSurface(*c, course.surface))
+      return false;
+    city.courses.push_back(course);
+  }
+  return list.has_value();
+}
+
+bool ReadTraffic(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> t = root.Object("traffic");
+  std::vector<float> speed;
+  if (!t || !t->Number("laneOffset", city.laneOffset, 0) ||
+      !t->Number("spacing", city.laneSpacing, 0) || !t->Numbers("speed", speed, 2, 2, 0))
+    return false;
+  // The lanes are cut into pieces of this length.
+  city.laneSpacing = std::max(1.0f, city.laneSpacing);
+  if (!speed.empty()) {
+    city.trafficMinSpeed = speed[0];
+    city.trafficMaxSpeed = speed[1];
+  }
+  return true;
 }
 
 }  // namespace
@@ -95,152 +299,19 @@ float CityHash(int a, int b, int salt) {
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-bool ParseCityLayout(const std::string& text, CityLayout& out, std::string& error) {
+bool ParseCityLayout(const std::string& text, CityLayout& out, std::string& error,
+                     const std::string& file) {
   out = CityLayout();
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = "not a JSON object";
-    return false;
-  }
+  const JsonReader root = JsonReader::Parse(text, file);
   CityLayout city;
-  if (root.contains("center") && !ReadPoint(root["center"], city.center)) {
-    error = "center is not [x, z]";
+  const bool read = root.ok() && root.Vector2("center", city.center) && ReadTerrain(root, city) &&
+                    ReadHills(root, city) && ReadWater(root, city) && ReadStreets(root, city) &&
+                    ReadAreas(root, city) && ReadDistricts(root, city) &&
+                    ReadLandmarks(root, city) && ReadScenery(root, city) &&
+                    ReadCourses(root, city) && ReadTraffic(root, city);
+  if (!read) {
+    error = root.error();
     return false;
-  }
-  if (root.contains("terrain")) {
-    const json& t = root["terrain"];
-    if (t.contains("min")) ReadPoint(t["min"], city.terrainMin);
-    city.terrainSize = t.value("size", city.terrainSize);
-    city.floorY = t.value("floorY", city.floorY);
-    city.heightRange = t.value("heightRange", city.heightRange);
-    city.resolution = std::clamp(t.value("resolution", city.resolution), 2, 4097);
-    city.splatResolution = std::clamp(t.value("splatResolution", city.splatResolution), 1, 4096);
-    city.edgeStart = t.value("edgeStart", city.edgeStart);
-    city.edgeSlope = t.value("edgeSlope", city.edgeSlope);
-    if (t.contains("layers") && t["layers"].is_array()) {
-      city.layerNames.clear();
-      for (const json& n : t["layers"])
-        if (n.is_string()) city.layerNames.push_back(n.get<std::string>());
-    }
-  }
-  if (city.layerNames.empty()) city.layerNames = {"asphalt", "grass", "dirt", "sand"};
-  for (const json& h : root.value("hills", json::array())) {
-    CityHill hill;
-    hill.name = h.value("name", std::string("Hill"));
-    ReadPoint(h.value("center", json::array()), hill.center);
-    hill.radius = std::max(1.0f, h.value("radius", hill.radius));
-    hill.height = h.value("height", hill.height);
-    city.hills.push_back(hill);
-  }
-  if (root.contains("river")) {
-    const json& r = root["river"];
-    city.riverWidth = r.value("width", city.riverWidth);
-    city.riverBank = r.value("bank", city.riverBank);
-    city.riverBedY = r.value("bedY", city.riverBedY);
-    city.riverWaterY = r.value("waterY", city.riverWaterY);
-    if (!r.contains("path") || !ReadPath(r["path"], city.riverPath)) {
-      error = "the river needs a path of [x, z] points";
-      return false;
-    }
-  }
-  if (root.contains("harbour")) {
-    const json& h = root["harbour"];
-    if (!h.contains("min") || !h.contains("max") || !ReadPoint(h["min"], city.harbourMin) ||
-        !ReadPoint(h["max"], city.harbourMax)) {
-      error = "the harbour needs min and max";
-      return false;
-    }
-    city.harbourBank = h.value("bank", city.harbourBank);
-    city.harbourBedY = h.value("bedY", city.harbourBedY);
-    city.harbourWaterY = h.value("waterY", city.harbourWaterY);
-    city.hasHarbour = true;
-  }
-  if (root.contains("bridge")) {
-    const json& b = root["bridge"];
-    city.bridgeThickness = b.value("thickness", city.bridgeThickness);
-    city.bridgeRailHeight = b.value("railHeight", city.bridgeRailHeight);
-    city.bridgeMargin = b.value("margin", city.bridgeMargin);
-  }
-  for (const json& s : root.value("streets", json::array())) {
-    CityRoad road;
-    if (!ParseRoad(s, road)) {
-      error = "street \"" + road.name + "\" has no path of [x, z] points";
-      return false;
-    }
-    city.streets.push_back(std::move(road));
-  }
-  for (const json& a : root.value("areas", json::array())) {
-    CityArea area;
-    area.name = a.value("name", std::string("Area"));
-    if (!ReadPoint(a.value("min", json::array()), area.min) ||
-        !ReadPoint(a.value("max", json::array()), area.max)) {
-      error = "area \"" + area.name + "\" needs min and max";
-      return false;
-    }
-    area.surface = SurfaceByName(a.value("surface", std::string("asphalt")));
-    city.areas.push_back(area);
-  }
-  for (const json& d : root.value("districts", json::array())) {
-    CityDistrict district;
-    district.name = d.value("name", std::string("District"));
-    if (!ReadPoint(d.value("min", json::array()), district.min) ||
-        !ReadPoint(d.value("max", json::array()), district.max)) {
-      error = "district \"" + district.name + "\" needs min and max";
-      return false;
-    }
-    district.spot = d.value("spot", 0);
-    const json b = d.value("buildings", json::object());
-    district.cell = std::max(10.0f, b.value("cell", district.cell));
-    district.fill = b.value("fill", district.fill);
-    district.minHeight = b.value("minHeight", district.minHeight);
-    district.maxHeight = b.value("maxHeight", district.maxHeight);
-    district.setback = b.value("setback", district.setback);
-    for (const json& c : d.value("colors", json::array()))
-      district.colors.push_back(ReadColor(c, Color(0.6f, 0.6f, 0.6f, 1)));
-    if (district.colors.empty()) district.colors.push_back(Color(0.6f, 0.6f, 0.6f, 1));
-    city.districts.push_back(std::move(district));
-  }
-  for (const json& l : root.value("landmarks", json::array())) {
-    CityLandmark mark;
-    mark.name = l.value("name", std::string("Landmark"));
-    ReadPoint(l.value("center", json::array()), mark.center);
-    const json size = l.value("size", json::array({10, 10, 10}));
-    mark.size = {size[0].get<float>(), size[1].get<float>(), size[2].get<float>()};
-    mark.color = ReadColor(l.value("color", json::array()), Color(0.7f, 0.7f, 0.7f, 1));
-    mark.tower = l.value("tower", 0.0f);
-    city.landmarks.push_back(mark);
-  }
-  for (const json& s : root.value("scenery", json::array())) {
-    CityScenery group;
-    group.name = s.value("name", std::string("Scenery"));
-    group.kind = s.value("kind", std::string("tree"));
-    group.layer = s.value("layer", group.layer);
-    group.spacing = std::max(2.0f, s.value("spacing", group.spacing));
-    group.fill = s.value("fill", group.fill);
-    group.alongStreets = s.value("streets", false);
-    group.blocksCourses = s.value("blocksCourses", false);
-    if (!group.alongStreets && (!ReadPoint(s.value("min", json::array()), group.min) ||
-                                !ReadPoint(s.value("max", json::array()), group.max))) {
-      error = "scenery \"" + group.name + "\" needs min and max";
-      return false;
-    }
-    city.scenery.push_back(group);
-  }
-  for (const json& c : root.value("courses", json::array())) {
-    CityCourse course;
-    course.spot = c.value("spot", 0);
-    course.width = c.value("width", course.width);
-    course.surface = SurfaceByName(c.value("surface", std::string("asphalt")));
-    city.courses.push_back(course);
-  }
-  if (root.contains("traffic")) {
-    const json& t = root["traffic"];
-    city.laneOffset = t.value("laneOffset", city.laneOffset);
-    city.laneSpacing = std::max(1.0f, t.value("spacing", city.laneSpacing));
-    if (t.contains("speed") && t["speed"].is_array() && t["speed"].size() == 2) {
-      city.trafficMinSpeed = t["speed"][0].get<float>();
-      city.trafficMaxSpeed = t["speed"][1].get<float>();
-    }
   }
   out = std::move(city);
   return true;
@@ -252,12 +323,13 @@ const CityLayout& CityLayoutData() {
     std::string tried;
     const std::optional<DataFileText> text = ReadDataFile(kCityFile, &tried);
     if (!text) {
-      Debug::LogError(std::string("city: cannot read ") + kCityFile + " (tried " + tried + ")");
+      Debug::LogError(std::string("city: cannot read ") + kCityFile + " (tried " + tried +
+                      "); the city is open ground");
       return parsed;
     }
     std::string error;
-    if (!ParseCityLayout(text->text, parsed, error))
-      Debug::LogError("city: " + text->path + ": " + error);
+    if (!ParseCityLayout(text->text, parsed, error, text->path))
+      Debug::LogError("city: " + error + "; the city is open ground");
     return parsed;
   }();
   return layout;

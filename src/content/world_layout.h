@@ -111,11 +111,16 @@ struct CityLayout {
   float laneOffset = 3, trafficMinSpeed = 8, trafficMaxSpeed = 12, laneSpacing = 10;
 };
 
-// Parses city.json's text; false with a message on a malformed file.
-bool ParseCityLayout(const std::string& text, CityLayout& out, std::string& error);
+// Parses city.json's text. False, with a message naming `file`, the key and
+// its value, when the text is not JSON or any value has the wrong type or
+// lies out of its range (a negative size, a fill outside 0..1, an unknown
+// surface name); `out` is then the default layout.
+[[nodiscard]] bool ParseCityLayout(const std::string& text, CityLayout& out, std::string& error,
+                                   const std::string& file = "city.json");
 
-// content/data/city.json, read once; an unreadable file is logged and gives
-// an empty layout (flat ground, no streets).
+// content/data/city.json, read once; an unreadable or malformed file is
+// logged in one line and gives the default layout (open ground, no
+// streets).
 const CityLayout& CityLayoutData();
 
 // A bridge deck where a road crosses the river.

@@ -33,7 +33,13 @@ void GameScene::PrepareLevel() {
   if (!manager || !all || level < 1 || level > static_cast<int>(all->size())) return;
   const std::shared_ptr<OneMission>& record = (*all)[level - 1];
   StartMission* spot = record ? manager->GetStartMissionFromSpotId(record->spotId) : nullptr;
-  if (!spot) return;
+  if (!spot) {
+    // The level has no course in this city (its data could not be read):
+    // say so, and let the player drive in free ride.
+    if (LoadingMissionGui* screen = FindObjectOfType<LoadingMissionGui>(true))
+      screen->ShowNoMission();
+    return;
+  }
   manager->PreLaunchMission(spot, level);
   if (Config::Step != Config::stepLoadingMission) return;
   if (LoadingMissionGui* screen = FindObjectOfType<LoadingMissionGui>(true))

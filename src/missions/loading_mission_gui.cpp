@@ -70,6 +70,7 @@ bool LoadingMissionGui::shown() const {
 
 void LoadingMissionGui::showLoadingMission(bool yes, int type) {
   typeLoading = type;
+  noMission_ = false;
   if (!yes) {
     // The player's mute setting outlives the screen: only an unmuted game
     // is heard again.
@@ -79,16 +80,41 @@ void LoadingMissionGui::showLoadingMission(bool yes, int type) {
     setEnabled(false);
     return;
   }
+  const std::shared_ptr<OneMission> mission = Config::currentMISSION;
+  if (type == 0 && !mission) return;  // nothing prepared: nothing to present, audio untouched
   AudioListener::setPause(true);
   if (type != 0) {
     ShowRefuel();
-  } else if (const std::shared_ptr<OneMission> mission = Config::currentMISSION) {
-    ShowMission(*mission);
   } else {
-    return;  // nothing prepared: nothing to present
+    ShowMission(*mission);
   }
+  Show(freeRideBtn, type == 0);
   shownFrame_ = Time::frameCount();
   setEnabled(true);
+}
+
+void LoadingMissionGui::ShowNoMission() {
+  noMission_ = true;
+  typeLoading = 0;
+  Show(UIRefuel, false);
+  Show(UILoadingMission, true);
+  SetText(NbMission, Pick("没有任务", "No mission"));
+  SetText(NameMission, Pick("无法准备任务", "No mission can be prepared"));
+  for (const Ref<Image>* star : {&Star1, &Star2, &Star3})
+    if (Image* s = star->get()) s->sprite = StarOff;
+  SetText(Label1, "");
+  SetText(Label2, "");
+  SetText(Label3, "");
+  SetText(Objective, Pick("赛道数据无法读取。请自由驾驶。",
+                          "The track data could not be read. Drive in free ride instead."));
+  SetText(DriftPointGoal, "-");
+  SetText(DriftCoinsPrize, "-");
+  ResetProgress();
+  Show(BtGo, false);
+  Show(BtLoading, false);
+  Show(freeRideBtn, true);
+  // Nothing to load: the screen waits for the player's choice.
+  setEnabled(false);
 }
 
 void LoadingMissionGui::ResetProgress() {

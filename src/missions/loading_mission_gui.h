@@ -49,6 +49,8 @@ class LoadingMissionGui : public Component {
   Ref<Text> KMtext;
   Ref<Text> Speedtext;
   Ref<Text> Startext;
+  // The mission variant's way out to free ride.
+  Ref<GameObject> freeRideBtn;
   float countLoading = 0;
   float countLoading2 = 0;
   int StepLoading = 0;
@@ -57,6 +59,11 @@ class LoadingMissionGui : public Component {
   // Shows (yes) or hides the screen; `type` 0 is the mission variant of
   // Config::currentMISSION, any other value the refuel variant.
   void showLoadingMission(bool yes, int type);
+  // The mission variant when the level's course does not exist (the course
+  // file could not be read): it says that no mission can be prepared and
+  // offers free ride alone. Nothing is spent and the game stays in free ride.
+  void ShowNoMission();
+  bool showingNoMission() const { return noMission_; }
   // The start button: the mission manager launches the prepared mission,
   // and the screen goes.
   void OnClickGo();
@@ -79,6 +86,7 @@ class LoadingMissionGui : public Component {
   void Update() override;
 
  private:
+  bool noMission_ = false;
   void ShowMission(const OneMission& mission);
   void ShowRefuel();
   void ResetProgress();

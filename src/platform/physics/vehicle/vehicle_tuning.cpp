@@ -1,19 +1,17 @@
 #include "platform/physics/vehicle/vehicle_tuning.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <charconv>
+#include <climits>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "platform/core/data_files.h"
+#include "platform/core/json_fields.h"
 #include "platform/core/log.h"
 
 namespace vantrel {
 namespace {
-
-using nlohmann::json;
 
 // One number (or flag, or list) of a preset: where it sits in the file and
 // in the struct. Reading goes through this table so that the file, the
@@ -24,67 +22,76 @@ struct Field {
   const char* key;
   Kind kind;
   std::function<void*(VehicleTuning&)> at;
+  // The values a number (or each number of a list) may take.
+  double min = JsonReader::kLowest;
+  double max = JsonReader::kHighest;
 };
 
+// The open ends of a range: a number that may be negative, or as large as
+// a float holds.
+constexpr double kNoMin = JsonReader::kLowest;
+constexpr double kNoMax = JsonReader::kHighest;
+
 // clang-format off
-#define VT_FIELD(kind, group, key, member) \
-  Field{group, key, Field::Kind::kind, [](VehicleTuning& t) -> void* { return &t.member; }}
-#define VT_FLOAT(group, key, member) VT_FIELD(kFloat, group, key, member)
-#define VT_BOOL(group, key, member) VT_FIELD(kBool, group, key, member)
-#define VT_VEC3(group, key, member) VT_FIELD(kVector3, group, key, member)
-#define VT_LIST(group, key, member) VT_FIELD(kFloatList, group, key, member)
+#define VT_FIELD(kind, group, key, member, min, max)                                   \
+  Field{group, key, Field::Kind::kind, [](VehicleTuning& t) -> void* { return &t.member; }, \
+        min, max}
+#define VT_FLOAT(group, key, member, min, max) VT_FIELD(kFloat, group, key, member, min, max)
+#define VT_BOOL(group, key, member) VT_FIELD(kBool, group, key, member, kNoMin, kNoMax)
+#define VT_VEC3(group, key, member) VT_FIELD(kVector3, group, key, member, kNoMin, kNoMax)
+#define VT_LIST(group, key, member, min, max) VT_FIELD(kFloatList, group, key, member, min, max)
 // clang-format on
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
-      VT_FLOAT("body", "mass", mass),
+      VT_FLOAT("body", "mass", mass, 1, kNoMax),
       VT_VEC3("body", "centerOfMassOffset", centerOfMassOffset),
-      VT_FLOAT("suspension", "frontAxleZ", frontAxleZ),
-      VT_FLOAT("suspension", "rearAxleZ", rearAxleZ),
-      VT_FLOAT("suspension", "frontHalfTrack", frontHalfTrack),
-      VT_FLOAT("suspension", "rearHalfTrack", rearHalfTrack),
-      VT_FLOAT("suspension", "attachHeight", attachHeight),
-      VT_FLOAT("suspension", "wheelRadius", wheelRadius),
-      VT_FLOAT("suspension", "restLength", suspensionRestLength),
-      VT_FLOAT("suspension", "springRate", springRate),
-      VT_FLOAT("suspension", "damperRate", damperRate),
-      VT_FLOAT("suspension", "wheelInertia", wheelInertia),
-      VT_FLOAT("steering", "maxSteerAngleDeg", maxSteerAngleDeg),
-      VT_FLOAT("steering", "highSpeedSteerFactor", highSpeedSteerFactor),
-      VT_FLOAT("steering", "steerReductionSpeedKmh", steerReductionSpeedKmh),
-      VT_FLOAT("steering", "steerRateDegPerSec", steerRateDegPerSec),
+      VT_FLOAT("suspension", "frontAxleZ", frontAxleZ, kNoMin, kNoMax),
+      VT_FLOAT("suspension", "rearAxleZ", rearAxleZ, kNoMin, kNoMax),
+      VT_FLOAT("suspension", "frontHalfTrack", frontHalfTrack, 0, kNoMax),
+      VT_FLOAT("suspension", "rearHalfTrack", rearHalfTrack, 0, kNoMax),
+      VT_FLOAT("suspension", "attachHeight", attachHeight, kNoMin, kNoMax),
+      VT_FLOAT("suspension", "wheelRadius", wheelRadius, 0, kNoMax),
+      VT_FLOAT("suspension", "restLength", suspensionRestLength, 0, kNoMax),
+      VT_FLOAT("suspension", "springRate", springRate, 0, kNoMax),
+      VT_FLOAT("suspension", "damperRate", damperRate, 0, kNoMax),
+      VT_FLOAT("suspension", "wheelInertia", wheelInertia, 0, kNoMax),
+      VT_FLOAT("steering", "maxSteerAngleDeg", maxSteerAngleDeg, 0, 90),
+      VT_FLOAT("steering", "highSpeedSteerFactor", highSpeedSteerFactor, 0, 1),
+      VT_FLOAT("steering", "steerReductionSpeedKmh", steerReductionSpeedKmh, 0, kNoMax),
+      VT_FLOAT("steering", "steerRateDegPerSec", steerRateDegPerSec, 0, kNoMax),
       VT_BOOL("steering", "counterSteeringAssist", counterSteeringAssist),
-      VT_FLOAT("steering", "counterSteerGain", counterSteerGain),
-      VT_FLOAT("steering", "counterSteerMinSpeed", counterSteerMinSpeed),
-      VT_FLOAT("steering", "driftAngleLimitDeg", driftAngleLimitDeg),
-      VT_FLOAT("drive", "engineForce", engineForce),
-      VT_FLOAT("drive", "nominalTopSpeedKmh", nominalTopSpeedKmh),
-      VT_FLOAT("drive", "reverseForce", reverseForce),
-      VT_FLOAT("drive", "reverseTopSpeedKmh", reverseTopSpeedKmh),
-      VT_FLOAT("drive", "reverseSwitchSpeed", reverseSwitchSpeed),
-      VT_FLOAT("drive", "engineBrakeForce", engineBrakeForce),
-      VT_FLOAT("drive", "rollingResistance", rollingResistance),
-      VT_FLOAT("drive", "brakeForce", brakeForce),
-      VT_FLOAT("drive", "brakeFrontShare", brakeFrontShare),
-      VT_FLOAT("drive", "handbrakeForce", handbrakeForce),
-      VT_FLOAT("tires", "latPeakDeg", tire.latPeakDeg),
-      VT_FLOAT("tires", "latSlideDeg", tire.latSlideDeg),
-      VT_FLOAT("tires", "latSlideLevel", tire.latSlideLevel),
-      VT_FLOAT("tires", "longPeakRatio", tire.longPeakRatio),
-      VT_FLOAT("tires", "longSlideRatio", tire.longSlideRatio),
-      VT_FLOAT("tires", "longSlideLevel", tire.longSlideLevel),
-      VT_FLOAT("tires", "longGrip", tire.longGrip),
-      VT_FLOAT("tires", "loadSensitivity", tire.loadSensitivity),
-      VT_FLOAT("tires", "speedFloor", tire.speedFloor),
-      VT_FLOAT("tires", "frontGrip", frontGrip),
-      VT_FLOAT("tires", "rearGrip", rearGrip),
-      VT_FLOAT("tires", "handbrakeRearGrip", handbrakeRearGrip),
-      VT_FLOAT("antiRoll", "front", antiRollFront),
-      VT_FLOAT("antiRoll", "rear", antiRollRear),
-      VT_FLOAT("effects", "minCollisionForce", minCollisionForce),
-      VT_LIST("effects", "terrainFriction", terrainFriction),
-      VT_FLOAT("effects", "smokeSkid", smokeSkid),
-      VT_FLOAT("effects", "smokeSlip", smokeSlip),
+      VT_FLOAT("steering", "counterSteerGain", counterSteerGain, 0, kNoMax),
+      VT_FLOAT("steering", "counterSteerMinSpeed", counterSteerMinSpeed, 0, kNoMax),
+      VT_FLOAT("steering", "driftAngleLimitDeg", driftAngleLimitDeg, 0, 90),
+      VT_FLOAT("drive", "engineForce", engineForce, 0, kNoMax),
+      VT_FLOAT("drive", "nominalTopSpeedKmh", nominalTopSpeedKmh, 0, kNoMax),
+      VT_FLOAT("drive", "reverseForce", reverseForce, 0, kNoMax),
+      VT_FLOAT("drive", "reverseTopSpeedKmh", reverseTopSpeedKmh, 0, kNoMax),
+      VT_FLOAT("drive", "reverseSwitchSpeed", reverseSwitchSpeed, 0, kNoMax),
+      VT_FLOAT("drive", "engineBrakeForce", engineBrakeForce, 0, kNoMax),
+      VT_FLOAT("drive", "rollingResistance", rollingResistance, 0, 1),
+      VT_FLOAT("drive", "brakeForce", brakeForce, 0, kNoMax),
+      VT_FLOAT("drive", "brakeFrontShare", brakeFrontShare, 0, 1),
+      VT_FLOAT("drive", "handbrakeForce", handbrakeForce, 0, kNoMax),
+      VT_FLOAT("tires", "latPeakDeg", tire.latPeakDeg, 0, 90),
+      VT_FLOAT("tires", "latSlideDeg", tire.latSlideDeg, 0, 90),
+      VT_FLOAT("tires", "latSlideLevel", tire.latSlideLevel, 0, kNoMax),
+      VT_FLOAT("tires", "longPeakRatio", tire.longPeakRatio, 0, kNoMax),
+      VT_FLOAT("tires", "longSlideRatio", tire.longSlideRatio, 0, kNoMax),
+      VT_FLOAT("tires", "longSlideLevel", tire.longSlideLevel, 0, kNoMax),
+      VT_FLOAT("tires", "longGrip", tire.longGrip, 0, kNoMax),
+      VT_FLOAT("tires", "loadSensitivity", tire.loadSensitivity, 0, 1),
+      VT_FLOAT("tires", "speedFloor", tire.speedFloor, 0, kNoMax),
+      VT_FLOAT("tires", "frontGrip", frontGrip, 0, kNoMax),
+      VT_FLOAT("tires", "rearGrip", rearGrip, 0, kNoMax),
+      VT_FLOAT("tires", "handbrakeRearGrip", handbrakeRearGrip, 0, kNoMax),
+      VT_FLOAT("antiRoll", "front", antiRollFront, 0, kNoMax),
+      VT_FLOAT("antiRoll", "rear", antiRollRear, 0, kNoMax),
+      VT_FLOAT("effects", "minCollisionForce", minCollisionForce, 0, kNoMax),
+      VT_LIST("effects", "terrainFriction", terrainFriction, 0, kNoMax),
+      VT_FLOAT("effects", "smokeSkid", smokeSkid, 0, kNoMax),
+      VT_FLOAT("effects", "smokeSlip", smokeSlip, 0, kNoMax),
       VT_VEC3("effects", "exhaustPosition", exhaustPosition),
       VT_BOOL("effects", "exhaustFlames", exhaustFlames),
   };
@@ -109,87 +116,84 @@ bool HasGroup(const std::string& group) {
   return false;
 }
 
-// Stores `value` in the field; false when it has the wrong type.
-bool StoreField(const Field& f, const json& value, VehicleTuning& t) {
+// Reads `key` of a preset's group into the field; false, with the error in
+// the reader, for a wrong type or a value out of the field's range.
+bool StoreField(const Field& f, const JsonReader& group, const std::string& key,
+                VehicleTuning& t) {
   switch (f.kind) {
     case Field::Kind::kFloat:
-      if (!value.is_number()) return false;
-      *static_cast<float*>(f.at(t)) = value.get<float>();
-      return true;
+      return group.Number(key, *static_cast<float*>(f.at(t)), f.min, f.max);
     case Field::Kind::kBool:
-      if (!value.is_boolean()) return false;
-      *static_cast<bool*>(f.at(t)) = value.get<bool>();
-      return true;
+      return group.Bool(key, *static_cast<bool*>(f.at(t)));
     case Field::Kind::kVector3:
-      if (!value.is_array() || value.size() != 3) return false;
-      for (const json& v : value)
-        if (!v.is_number()) return false;
-      *static_cast<Vector3*>(f.at(t)) = {value[0].get<float>(), value[1].get<float>(),
-                                         value[2].get<float>()};
-      return true;
-    case Field::Kind::kFloatList: {
-      if (!value.is_array()) return false;
-      std::vector<float> list;
-      for (const json& v : value) {
-        if (!v.is_number()) return false;
-        list.push_back(v.get<float>());
-      }
-      *static_cast<std::vector<float>*>(f.at(t)) = std::move(list);
-      return true;
-    }
+      return group.Vector3(key, *static_cast<Vector3*>(f.at(t)));
+    case Field::Kind::kFloatList:
+      return group.Numbers(key, *static_cast<std::vector<float>*>(f.at(t)), 0,
+                           JsonReader::kAnyCount, f.min, f.max);
   }
   return false;
 }
 
-bool ReadPreset(const std::string& name, const json& body, VehicleTuning& t, int& id,
-                std::string& error, std::vector<std::string>* warnings) {
-  if (!body.is_object()) {
-    error = "preset " + name + " is not an object";
-    return false;
-  }
+// Reads preset `name` over `t`. `owners` holds the ids read so far: the game
+// asks for a preset by its id, so a second preset of the same id would hide
+// the first.
+bool ReadPreset(const JsonReader& presets, const std::string& name, VehicleTuning& t,
+                std::map<int, std::string>& owners, int& id, std::vector<std::string>* warnings) {
+  const std::optional<JsonReader> preset = presets.Object(name, JsonReader::kRequired);
+  if (!preset || !preset->Int("id", id, 0, INT_MAX, JsonReader::kRequired)) return false;
+  if (const auto owner = owners.find(id); owner != owners.end())
+    return preset->Fail("id", "already the id of preset " + owner->second);
+  owners[id] = name;
   t.name = name;
-  if (!body.contains("id") || !body["id"].is_number_integer()) {
-    error = "preset " + name + " has no integer id";
-    return false;
-  }
-  id = body["id"].get<int>();
-  for (const auto& [group, keys] : body.items()) {
+  for (const auto& [group, keys] : preset->value().items()) {
     if (group == "id") continue;
-    if (!HasGroup(group) || !keys.is_object()) {
+    if (!HasGroup(group)) {
       if (warnings) warnings->push_back("unknown tuning group " + name + "." + group);
       continue;
     }
-    for (const auto& [key, value] : keys.items()) {
+    const std::optional<JsonReader> values = preset->Object(group);
+    if (!values) return false;
+    for (const auto& entry : keys.items()) {
+      const std::string& key = entry.key();
       const Field* f = FindField(group, key);
       if (!f) {
         if (warnings) warnings->push_back("unknown tuning key " + name + "." + group + "." + key);
         continue;
       }
-      if (!StoreField(*f, value, t)) {
-        error = name + "." + group + "." + key + " has the wrong type";
-        return false;
-      }
+      if (!StoreField(*f, *values, key, t)) return false;
     }
   }
   return true;
 }
 
-bool ReadCar(const std::string& number, const json& body, CarVariant& car, std::string& error) {
-  if (!body.is_object()) {
-    error = "car " + number + " is not an object";
-    return false;
-  }
-  const std::pair<const char*, float*> keys[] = {{"mass", &car.mass},
-                                                 {"engineForce", &car.engineForce},
-                                                 {"topSpeedKmh", &car.topSpeedKmh},
-                                                 {"gripScale", &car.gripScale}};
-  for (const auto& [key, target] : keys) {
-    if (!body.contains(key)) continue;
-    if (!body[key].is_number()) {
-      error = "car " + number + "." + key + " is not a number";
-      return false;
-    }
-    *target = body[key].get<float>();
+bool ReadCar(const JsonReader& cars, const std::string& number, CarVariant& car) {
+  const std::optional<JsonReader> body = cars.Object(number, JsonReader::kRequired);
+  return body && body->Number("mass", car.mass, 1) &&
+         body->Number("engineForce", car.engineForce, 0) &&
+         body->Number("topSpeedKmh", car.topSpeedKmh, 0) &&
+         body->Number("gripScale", car.gripScale, 0);
+}
+
+// A car's key is its number, 1 or more, in plain digits.
+bool CarNumber(const std::string& key, int& number) {
+  const char* end = key.data() + key.size();
+  const auto [at, failure] = std::from_chars(key.data(), end, number);
+  return failure == std::errc() && at == end && number >= 1;
+}
+
+// The cars' variations; a key a car leaves out keeps the value of `base`.
+bool ReadCars(const JsonReader& root, const VehicleTuning& base, std::map<int, CarVariant>& out) {
+  const std::optional<JsonReader> cars = root.Object("cars");
+  if (!cars) return false;
+  for (const auto& entry : cars->value().items()) {
+    int number = 0;
+    if (!CarNumber(entry.key(), number))
+      return cars->Fail(entry.key(), "a car's key must be its number, 1 or more");
+    if (out.count(number))
+      return cars->Fail(entry.key(), "car " + std::to_string(number) + " is listed twice");
+    CarVariant car{base.mass, base.engineForce, base.nominalTopSpeedKmh, 1};
+    if (!ReadCar(*cars, entry.key(), car)) return false;
+    out[number] = car;
   }
   return true;
 }
@@ -201,50 +205,36 @@ VehicleTuning VehicleTuningSet::BuiltInDrift() { return VehicleTuning{}; }
 std::vector<std::string> VehicleTuningSet::SearchPath() { return DataFileSearchPath(kFileName); }
 
 bool VehicleTuningSet::Parse(const std::string& text, VehicleTuningSet& out, std::string& error,
-                             std::vector<std::string>* warnings) {
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = "not a JSON object";
-    return false;
-  }
-  if (!root.contains("presets") || !root["presets"].is_object()) {
-    error = "no presets";
+                             std::vector<std::string>* warnings, const std::string& file) {
+  const JsonReader root = JsonReader::Parse(text, file);
+  const std::optional<JsonReader> presets = root.Object("presets", JsonReader::kRequired);
+  if (!presets) {
+    error = root.error();
     return false;
   }
   VehicleTuningSet parsed;
   parsed.builtIn_ = false;
-  const json& presets = root["presets"];
   // Every preset starts from the drift values, the file's own drift preset
   // when it has one, so that a preset lists only what it changes.
   VehicleTuning base = BuiltInDrift();
-  if (presets.contains("drift")) {
-    int id = 0;
-    if (!ReadPreset("drift", presets["drift"], base, id, error, warnings)) return false;
-    parsed.presets_[id] = base;
-  }
-  for (const auto& [name, body] : presets.items()) {
-    if (name == "drift") continue;
+  std::vector<std::string> names;
+  if (presets->Has("drift")) names.push_back("drift");
+  for (const auto& entry : presets->value().items())
+    if (entry.key() != "drift") names.push_back(entry.key());
+  std::map<int, std::string> owners;
+  for (const std::string& name : names) {
     VehicleTuning t = base;
     int id = 0;
-    if (!ReadPreset(name, body, t, id, error, warnings)) return false;
-    parsed.presets_[id] = t;
-  }
-  if (root.contains("cars")) {
-    if (!root["cars"].is_object()) {
-      error = "cars is not an object";
+    if (!ReadPreset(*presets, name, t, owners, id, warnings)) {
+      error = root.error();
       return false;
     }
-    for (const auto& [number, body] : root["cars"].items()) {
-      char* end = nullptr;
-      const long n = std::strtol(number.c_str(), &end, 10);
-      if (number.empty() || *end != '\0') {
-        error = "car number " + number + " is not a number";
-        return false;
-      }
-      CarVariant car{base.mass, base.engineForce, base.nominalTopSpeedKmh, 1};
-      if (!ReadCar(number, body, car, error)) return false;
-      parsed.cars_[static_cast<int>(n)] = car;
-    }
+    if (name == "drift") base = t;
+    parsed.presets_[id] = t;
+  }
+  if (!ReadCars(root, base, parsed.cars_)) {
+    error = root.error();
+    return false;
   }
   out = std::move(parsed);
   return true;
@@ -261,9 +251,8 @@ VehicleTuningSet VehicleTuningSet::Load() {
   VehicleTuningSet set;
   std::string error;
   std::vector<std::string> warnings;
-  if (!Parse(file->text, set, error, &warnings)) {
-    Debug::LogWarning("vehicle tuning " + file->path + " unreadable (" + error +
-                      "); using the built-in drift tuning");
+  if (!Parse(file->text, set, error, &warnings, file->path)) {
+    Debug::LogWarning("vehicle tuning: " + error + "; using the built-in drift tuning");
     return VehicleTuningSet();
   }
   for (const std::string& w : warnings) Debug::LogWarning("vehicle tuning " + file->path + ": " + w);

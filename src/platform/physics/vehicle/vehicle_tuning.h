@@ -114,10 +114,14 @@ class VehicleTuningSet {
   // Reads the file from the search path now (see above).
   static VehicleTuningSet Load();
   // Parses the JSON text of a tuning file into `out`. False, with a reason
-  // in `error`, when the text is not a tuning file; unknown keys are only
-  // reported in `warnings`.
-  static bool Parse(const std::string& text, VehicleTuningSet& out, std::string& error,
-                    std::vector<std::string>* warnings = nullptr);
+  // that names `file`, the key and its value in `error`, when the text is
+  // not a tuning file: a value of the wrong type, a number out of its range
+  // (a negative force, a mass under 1 kg), a preset without a whole-number
+  // id or with another preset's id, a car key that is not a number from 1.
+  // Unknown keys are only reported in `warnings`.
+  [[nodiscard]] static bool Parse(const std::string& text, VehicleTuningSet& out,
+                                  std::string& error, std::vector<std::string>* warnings = nullptr,
+                                  const std::string& file = kFileName);
   // The built-in values, equal to the file's drift preset.
   static VehicleTuning BuiltInDrift();
   // The candidate paths of the tuning file, in search order.
