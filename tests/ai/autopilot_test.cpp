@@ -21,18 +21,15 @@
 #include "content/test_ground.h"
 #include "content/track_data.h"
 #include "controls/player_move.h"
-#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/core/resources.h"
 #include "platform/ui/ui.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // A rounded rectangle driven clockwise seen from above: straights of
 // `length` along +Z and `width` along +X, corners of `radius`, nodes about
@@ -61,15 +58,13 @@ std::vector<Vector3> Loop(float length, float width, float radius) {
   return nodes;
 }
 
-class AutopilotTest : public ::testing::Test {
+class AutopilotTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     Config::MODE_DRIFT = true;
     VehicleBehaviour::SetGlobalPreset(GameVehicle::kDriftPreset);
   }
-  void TearDown() override { VehicleBehaviour::SetGlobalPreset(GameVehicle::kCustomPreset); }
 
   // A flat ground, the car waiting at the start and the mission content of
   // `nodes` with a record of `goal` points in `seconds`.
@@ -120,7 +115,6 @@ class AutopilotTest : public ::testing::Test {
     return frames * kFrame;
   }
 
-  Engine engine;
   DriftManager* drift = nullptr;
   CarPhysics* car = nullptr;
   Transform* carTransform = nullptr;
@@ -145,7 +139,7 @@ float OffCourse(const std::vector<Vector3>& nodes, Vector3 p) {
 }
 
 // A course of three nodes, straight ahead then bending right.
-class AutopilotGeometryTest : public ::testing::Test {
+class AutopilotGeometryTest : public EngineFixture {
  protected:
   void SetUp() override {
     GameObject* go = GameObject::Create("TrackPath");
@@ -155,7 +149,6 @@ class AutopilotGeometryTest : public ::testing::Test {
     path->Author();
     first = path->FirstNode();
   }
-  Engine engine;
   TrackPath* path = nullptr;
   Transform* first = nullptr;
 };

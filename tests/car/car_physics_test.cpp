@@ -7,22 +7,18 @@
 #include "content/content.h"
 #include "content/drift_panel.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class CarPhysicsTest : public ::testing::Test {
+class CarPhysicsTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     GameObject* canvas = CreateUIObject("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
@@ -55,7 +51,6 @@ class CarPhysicsTest : public ::testing::Test {
     return c;
   }
 
-  Engine engine;
   DriftManager* drift = nullptr;
   Rigidbody* body = nullptr;
   CarPhysics* car = nullptr;

@@ -12,12 +12,11 @@
 #include "content/drift_panel.h"
 #include "frontend/ui_builder.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_animator.h"
 #include "state/brawn_manager.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -32,10 +31,9 @@ class GaugeFeeder : public Component {
   void Update() override { panel->UpdateWheel(gauge); }
 };
 
-class DriftManagerTest : public ::testing::Test {
+class DriftManagerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterSounds();
     BrawnManager::instance().SetCoins(12345);
     canvas = CreateUIObject("Canvas", nullptr);
@@ -57,7 +55,6 @@ class DriftManagerTest : public ::testing::Test {
     return oldTotal + " <color=yellow><size=24>+" + std::to_string(award) + "</size></color>";
   }
 
-  Engine engine;
   GameObject* canvas = nullptr;
   GameObject* root = nullptr;
   DriftManager* panel = nullptr;

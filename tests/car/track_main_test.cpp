@@ -19,25 +19,20 @@
 #include "controls/player_move.h"
 #include "state/language_manager.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
 #include "platform/services/led_sign.h"
 #include "platform/physics/physics.h"
 #include "platform/core/resources.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class TrackMainTest : public ::testing::Test {
+class TrackMainTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
-    LanguageManager::mLanguage = LanguageManager::English;
     GameObject* canvas = CreateUIObject("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
     drift = BuildDriftManager(&canvas->transform())->GetComponent<DriftManager>();
@@ -71,8 +66,6 @@ class TrackMainTest : public ::testing::Test {
     spot.forceRespawn = TrackPose{{-5, 0, -5}, 90};
   }
 
-  void TearDown() override { LanguageManager::mLanguage = LanguageManager::English; }
-
   // Creates the mission content as the manager does and runs its first
   // frame with the car waiting for the first throttle.
   void Launch() {
@@ -93,9 +86,6 @@ class TrackMainTest : public ::testing::Test {
     engine.RunFrame(kFrame);
   }
   void Go() { Config::Step = Config::stepInGame; }
-  void Run(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) engine.RunFrame(kFrame);
-  }
   void DriveTo(Vector3 position) {
     carTransform->setPosition(position);
     engine.RunFrame(kFrame);
@@ -114,7 +104,6 @@ class TrackMainTest : public ::testing::Test {
     return content->transform().Find("LedSign")->gameObject().GetComponent<LedSign>()->text();
   }
 
-  Engine engine;
   DriftManager* drift = nullptr;
   Rigidbody* body = nullptr;
   CarPhysics* car = nullptr;
@@ -149,14 +138,14 @@ TEST_F(TrackMainTest, StartReadsTheRecordAndPutsThePanelInRaceMode) {
 
 TEST_F(TrackMainTest, TheClockRunsOnlyWhileDriving) {
   Launch();
-  Run(2);  // waiting for the first throttle
+  RunSeconds(2);  // waiting for the first throttle
   EXPECT_EQ(track->TimeLeft, 60);
   Go();
-  Run(1);
+  RunSeconds(1);
   EXPECT_NEAR(track->TimeLeft, 59, 1e-3);
   EXPECT_TRUE(track->onceMusic);
   Config::Step = Config::stepPause;
-  Run(1);
+  RunSeconds(1);
   EXPECT_NEAR(track->TimeLeft, 59, 1e-3);
 }
 
@@ -177,7 +166,7 @@ TEST_F(TrackMainTest, TwoLapsCountOnThePanelAndTheSign) {
   mission->opt1 = 2;
   Launch();
   Go();
-  Run(10.1f);
+  RunSeconds(10.1f);
   EXPECT_EQ(Led(), "LAP|1/2");
   DriveOneLap();
   EXPECT_EQ(track->currentLap, 2);
@@ -192,9 +181,9 @@ TEST_F(TrackMainTest, TwoLapsCountOnThePanelAndTheSign) {
 TEST_F(TrackMainTest, TheSignShowsFinishTenSecondsIntoASingleLap) {
   Launch();
   Go();
-  Run(9.9f);
+  RunSeconds(9.9f);
   EXPECT_EQ(Led(), "Docker");
-  Run(0.2f);
+  RunSeconds(0.2f);
   EXPECT_EQ(Led(), "Finish!");
 }
 
@@ -211,9 +200,9 @@ TEST_F(TrackMainTest, TheLastGoalFinishesTheRaceAndTheVerdictFollows) {
   const auto sounds = Audio::TakeStartedSounds();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Sounds/Finish"), sounds.end());
   const float left = track->TimeLeft;
-  Run(0.4f);
+  RunSeconds(0.4f);
   EXPECT_EQ(wins, 0) << "the verdict waits half a second";
-  Run(0.2f);
+  RunSeconds(0.2f);
   EXPECT_EQ(wins, 1);
   EXPECT_EQ(losses, 0);
   EXPECT_EQ(Config::currentScore, 1250);
@@ -233,13 +222,13 @@ TEST_F(TrackMainTest, ADriftRunningAtTheFinishCountsWithinTheLongerWait) {
   DriveTo(spot.nodes.back() + Vector3(0, 0, 1));
   ASSERT_TRUE(track->isFinished);
   car->isDrifting = false;  // the test ends the drift itself
-  Run(3.0f);
+  RunSeconds(3.0f);
   EXPECT_EQ(wins + losses, 0) << "still waiting";
   car->isDrifting = true;
   car->driftPoint = 300;
   car->DriftEnd(true);
   EXPECT_EQ(Config::currentScore, -200);
-  Run(0.6f);
+  RunSeconds(0.6f);
   EXPECT_EQ(wins, 1);
   EXPECT_EQ(Config::currentScore, 1200);
   EXPECT_EQ(Config::winNbStar, 3);
@@ -265,7 +254,7 @@ TEST_P(TrackMainVerdictTest, TheVerdictAndThePanelFollowTheTotal) {
   EXPECT_EQ(drift->raceDriftPointLeft->text, c.caption);
   EXPECT_EQ(drift->textPointPercent->text, c.percent);
   DriveOneLap();
-  Run(0.6f);
+  RunSeconds(0.6f);
   EXPECT_EQ(wins, c.won ? 1 : 0);
   EXPECT_EQ(losses, c.won ? 0 : 1);
   if (c.won) {
@@ -302,13 +291,13 @@ class TrackMainFailureTest : public TrackMainTest,
 TEST_P(TrackMainFailureTest, OutOfTime) {
   Launch();
   Go();
-  Run(60.1f);
+  RunSeconds(60.1f);
   EXPECT_EQ(track->TimeLeft, 0);
   EXPECT_EQ(Config::failedExplication, GetParam().timeUp);
   EXPECT_EQ(losses, 1);
   EXPECT_EQ(drift->textRaceTime->text, "00:00");
   Config::Step = Config::stepInGame;  // even if something put the game back in driving
-  Run(1);
+  RunSeconds(1);
   EXPECT_EQ(losses, 1) << "lost once";
 }
 
@@ -317,7 +306,7 @@ TEST_P(TrackMainFailureTest, Wrecked) {
   Launch();
   Go();
   car->NewCarDamage();
-  Run(2.1f);
+  RunSeconds(2.1f);
   car->NewCarDamage();
   EXPECT_EQ(Config::failedExplication, GetParam().damaged);
   EXPECT_EQ(losses, 1);
@@ -329,7 +318,7 @@ TEST_P(TrackMainFailureTest, TooFewPointsAtTheFinish) {
   Go();
   EndDrift(266);
   DriveOneLap();
-  Run(0.6f);
+  RunSeconds(0.6f);
   EXPECT_EQ(Config::failedExplication, GetParam().notEnough);
   EXPECT_EQ(losses, 1);
   EXPECT_EQ(wins, 0);
@@ -353,12 +342,12 @@ TEST_F(TrackMainTest, CrashesCostHalfTheHealthAtMostOnceEveryTwoSeconds) {
   EXPECT_EQ(car->CarDamage, 1) << "no damage before the race runs";
   Go();
   car->NewCarDamage();
-  Run(1);
+  RunSeconds(1);
   car->NewCarDamage();
   EXPECT_FLOAT_EQ(car->CarDamage, 0.5f);
   EXPECT_FLOAT_EQ(drift->imgDamageFill->fillAmount, 0.5f);
   EXPECT_FALSE(track->CrashedSmokes->activeSelf());
-  Run(1.1f);
+  RunSeconds(1.1f);
   carTransform->setPosition({3, 0, 10});
   car->NewCarDamage();
   EXPECT_FLOAT_EQ(car->CarDamage, 0);
@@ -373,7 +362,7 @@ TEST_F(TrackMainTest, WithoutDamageCrashesCostNothing) {
   Go();
   for (int i = 0; i < 3; ++i) {
     car->NewCarDamage();
-    Run(2.1f);
+    RunSeconds(2.1f);
   }
   EXPECT_FALSE(car->GetCarDamageFunc.HasSubscribers());
   EXPECT_EQ(losses, 0);
@@ -385,7 +374,7 @@ TEST_F(TrackMainTest, ADriftEndingAfterTheVerdictChangesNothing) {
   Go();
   EndDrift(1100);
   DriveOneLap();
-  Run(0.6f);
+  RunSeconds(0.6f);
   ASSERT_EQ(wins, 1);
   ASSERT_EQ(Config::currentScore, 1100);
   const std::string shown = drift->textPointTotalRace->text;
@@ -398,7 +387,7 @@ TEST_F(TrackMainTest, ADriftEndingAfterTheVerdictChangesNothing) {
 TEST_F(TrackMainTest, ADriftEndingAfterALossChangesNothing) {
   Launch();
   Go();
-  Run(60.1f);
+  RunSeconds(60.1f);
   ASSERT_EQ(losses, 1);
   EndDrift(1500);
   EXPECT_EQ(Config::currentScore, 1000);
@@ -410,13 +399,13 @@ TEST_F(TrackMainTest, DrivingAgainstTheCourseRaisesTheSignAndPutsTheCarBack) {
   Go();
   carTransform->setPosition({0, 0, 10});
   carTransform->setRotation(Quaternion::Euler(0, 180, 0));
-  Run(1.4f);
+  RunSeconds(1.4f);
   EXPECT_FALSE(car->isWrongWay);
-  Run(0.2f);
+  RunSeconds(0.2f);
   EXPECT_TRUE(car->isWrongWay);
   EXPECT_TRUE(drift->imgWrongWay->activeSelf());
   EXPECT_EQ(track->goalNode->name(), "1") << "no goal passed the wrong way";
-  Run(3.1f);
+  RunSeconds(3.1f);
   EXPECT_FALSE(car->isWrongWay);
   EXPECT_NEAR(Quaternion::Angle(carTransform->rotation(), Quaternion::identity()), 0, 0.5f)
       << "turned towards node 1";
@@ -429,10 +418,10 @@ TEST_F(TrackMainTest, TheWrongWayCountdownStopsWhenTheMissionIsLost) {
   Go();
   carTransform->setPosition({0, 0, 10});
   carTransform->setRotation(Quaternion::Euler(0, 180, 0));
-  Run(1.1f);  // counting down when the time runs out
+  RunSeconds(1.1f);  // counting down when the time runs out
   ASSERT_EQ(losses, 1);
   EXPECT_EQ(car->timeWrongWay, 0);
-  Run(5);
+  RunSeconds(5);
   EXPECT_FALSE(car->isWrongWay);
   EXPECT_FALSE(drift->imgWrongWay->activeSelf());
   EXPECT_NEAR(Quaternion::Angle(carTransform->rotation(), Quaternion::Euler(0, 180, 0)), 0, 1e-3)
@@ -445,7 +434,7 @@ TEST_F(TrackMainTest, TheArrowTurnsTowardsTheNodeTwoAhead) {
   Launch();
   Go();
   ASSERT_EQ(track->goalRadar->name(), "3");
-  Run(3);
+  RunSeconds(3);
   const float angle = drift->myRadar->transform().localEulerAngles().z;
   EXPECT_LT(Mathf::DeltaAngle(0, angle), -5) << "the goal lies to the right: clockwise";
   EXPECT_GT(Mathf::DeltaAngle(0, angle), -45);

@@ -7,21 +7,16 @@
 #include "car/track_tuto.h"
 #include "missions/manage_dialog.h"
 #include "missions/track_links.h"
-#include "platform/core/engine.h"
 #include "platform/store/preferences.h"
 #include "platform/render/render.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class TrackTutoTest : public ::testing::Test {
+class TrackTutoTest : public EngineFixture {
  protected:
-  void SetUp() override { ResetGameState(); }
-
   TrackTuto* Overlay() {
     overlay = GameObject::Create("TrackTuto");
     for (const char* name : {"Board1", "Board2"}) {
@@ -35,12 +30,8 @@ class TrackTutoTest : public ::testing::Test {
     for (Renderer* r : renderers) tuto->allR.push_back(r);
     return tuto;
   }
-  void Run(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) engine.RunFrame(kFrame);
-  }
   bool Alive() const { return overlayRef.get() != nullptr; }
 
-  Engine engine;
   GameObject* overlay = nullptr;
   Ref<GameObject> overlayRef;
   std::vector<Renderer*> renderers;
@@ -73,28 +64,28 @@ TEST_F(TrackTutoTest, ShowsInTheFirstTwoMissionsOnly) {
 TEST_F(TrackTutoTest, FadesInAfterTwoSecondsAndGoesAfterFourteen) {
   Overlay();
   overlayRef = overlay;
-  Run(1.9f);
+  RunSeconds(1.9f);
   for (Renderer* r : renderers) EXPECT_EQ(r->material()->color.a, 0);
-  Run(0.1f + 1.0f / 6);
+  RunSeconds(0.1f + 1.0f / 6);
   for (Renderer* r : renderers) EXPECT_NEAR(r->material()->color.a, 0.5f, 0.06f);
-  Run(0.5f);
+  RunSeconds(0.5f);
   const float last = renderers[0]->material()->color.a;
   EXPECT_GT(last, 0.9f);
-  Run(1);
+  RunSeconds(1);
   EXPECT_EQ(renderers[0]->material()->color.a, last) << "left as last set";
   EXPECT_EQ(renderers[1]->material()->color.a, last);
-  Run(14 - 3.8f - 0.1f);
+  RunSeconds(14 - 3.8f - 0.1f);
   EXPECT_TRUE(Alive());
-  Run(0.4f);
+  RunSeconds(0.4f);
   EXPECT_FALSE(Alive());
 }
 
 TEST_F(TrackTutoTest, ThePauseRemovesIt) {
   Overlay();
   overlayRef = overlay;
-  Run(1);
+  RunSeconds(1);
   Config::Step = Config::stepPause;
-  Run(kFrame * 2);
+  RunSeconds(kFrame * 2);
   EXPECT_FALSE(Alive());
 }
 
@@ -106,10 +97,10 @@ TEST_F(TrackTutoTest, TheMissionListRemovesIt) {
   dialogs->MissionsUI = list;
   Overlay();
   overlayRef = overlay;
-  Run(1);
+  RunSeconds(1);
   EXPECT_TRUE(Alive()) << "a hidden list leaves it";
   list->SetActive(true);
-  Run(kFrame * 2);
+  RunSeconds(kFrame * 2);
   EXPECT_FALSE(Alive());
 }
 

@@ -9,11 +9,10 @@
 #include "car/water_top.h"
 #include "content/content.h"
 #include "content/test_ground.h"
-#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/core/resources.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -27,13 +26,9 @@ struct WaterCase {
   int wheelsWet;    // wheel sensors counted on each side
 };
 
-class WaterTopTest : public ::testing::TestWithParam<WaterCase> {
+class WaterTopTest : public EngineFixture, public ::testing::WithParamInterface<WaterCase> {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    RegisterContent();
-  }
-  Engine engine;
+  void SetUp() override { RegisterContent(); }
 };
 
 TEST_P(WaterTopTest, TheCarsSensorsMeetTheWater) {

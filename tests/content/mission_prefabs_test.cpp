@@ -16,7 +16,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/core/resources.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -27,13 +27,9 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
   EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-class MissionPrefabsTest : public ::testing::Test {
+class MissionPrefabsTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    RegisterMissionPrefabs();
-  }
-  Engine engine;
+  void SetUp() override { RegisterMissionPrefabs(); }
 };
 
 TEST_F(MissionPrefabsTest, EveryTrackHasItsContent) {

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/preferences.h"
 #include "platform/core/scene.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
 #include "state/start_up.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -21,13 +20,9 @@ struct StartProbe : Component {
   void Start() override { playerExistedAtFirstStart = GameObject::Find("Player") != nullptr; }
 };
 
-class ScenesTest : public ::testing::Test {
+class ScenesTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    RegisterContent();
-  }
-  Engine engine;
+  void SetUp() override { RegisterContent(); }
 };
 
 TEST_F(ScenesTest, EverySceneTheGameNamesBuildsWithoutErrors) {

@@ -8,13 +8,11 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
-#include "state/game_state_reset.h"
 
 namespace vantrel {
 namespace {
 
 TEST(TestGroundTest, TheTiresMeetAsphaltAndTheGrassPatch) {
-  ResetGameState();
   RegisterContent();
   Engine engine;
   EXPECT_TRUE(engine.LoadSceneNow("TestGround"));
@@ -46,7 +44,6 @@ namespace {
 
 // The chosen tire model stands on all four wheels of the player's car.
 TEST(TestGroundTest, TheCarWearsTheChosenTires) {
-  ResetGameState();
   RegisterContent();
   Engine engine;
   EXPECT_TRUE(engine.LoadSceneNow("TestGround"));

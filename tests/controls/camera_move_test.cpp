@@ -15,14 +15,13 @@
 #include "controls/car_smooth_follow.h"
 #include "platform/core/application.h"
 #include "platform/render/camera.h"
-#include "platform/core/engine.h"
 #include "platform/ui/gui.h"
 #include "platform/physics/physics.h"
 #include "platform/core/random.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -77,13 +76,12 @@ Vector3 RestOffset(float yaw) {
   return {horizontal * std::sin(behind), vertical, horizontal * std::cos(behind)};
 }
 
-class CameraMoveTest : public ::testing::Test {
+class CameraMoveTest : public EngineFixture {
  protected:
   static constexpr float kHeading = 30;
   static constexpr Vector3 kCarPos{10, 2, -5};
 
   void SetUp() override {
-    ResetGameState();
     Config::Step = Config::stepInGame;
     engine.service<GuiSystem>();
     player = GameObject::Create("Player");
@@ -125,7 +123,6 @@ class CameraMoveTest : public ::testing::Test {
     return (faceDistance - 0.6f) * std::sqrt(1 + rise * rise);
   }
 
-  Engine engine;
   GameObject* player = nullptr;
   GameObject* camObject = nullptr;
   Camera* camera = nullptr;
@@ -526,10 +523,9 @@ TEST_F(CameraMoveTest, WaitsForAPlayerAndFollowsAReplacementCar) {
 
 // --- The simple follow camera ---
 
-class CarSmoothFollowTest : public ::testing::Test {
+class CarSmoothFollowTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     follower = GameObject::Create("Follow Camera");
     follower->transform().setPosition({0, 10, -30});
     follow = follower->AddComponent<CarSmoothFollow>();
@@ -550,7 +546,6 @@ class CarSmoothFollowTest : public ::testing::Test {
                (lookAt - follower->transform().position()).normalized(), 1e-3f);
   }
 
-  Engine engine;
   GameObject* follower = nullptr;
   CarSmoothFollow* follow = nullptr;
 };

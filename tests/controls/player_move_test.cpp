@@ -11,15 +11,14 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class PlayerMoveTest : public ::testing::Test {
+class PlayerMoveTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     Config::PadMode = Config::padButtons;  // as start-up loads by default
     {
@@ -35,7 +34,6 @@ class PlayerMoveTest : public ::testing::Test {
     }
     engine.RunFrame(0);  // starts: the car waits, braked
   }
-  Engine engine;
   Rigidbody* body = nullptr;
   VehicleController* controller = nullptr;
   CarPhysics* car = nullptr;

@@ -6,28 +6,18 @@
 #include "controls/car_control.h"
 #include "controls/player_control.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/core/resources.h"
 #include "platform/ui/ui.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class StandaloneControlsTest : public ::testing::Test {
+class StandaloneControlsTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    RegisterContent();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
-  }
-  Engine engine;
+  void SetUp() override { RegisterContent(); }
 };
 
 TEST_F(StandaloneControlsTest, TheEngineSoundFollowsTheSpeedBandsAndHoldsOnTheirEdges) {
@@ -42,7 +32,7 @@ TEST_F(StandaloneControlsTest, TheEngineSoundFollowsTheSpeedBandsAndHoldsOnTheir
   control->engineSound = engineSound;
   GameObject* label = CreateUIObject("speed", nullptr);
   control->speedText = label->AddComponent<Text>();
-  Frames(1);
+  RunFrames(1);
   EXPECT_TRUE(control->engineSound->isPlaying());
   EXPECT_TRUE(control->engineSound->loop);
 
@@ -61,7 +51,7 @@ TEST_F(StandaloneControlsTest, TheEngineSoundFollowsTheSpeedBandsAndHoldsOnTheir
   };
   for (const Case& c : cases) {
     body->setVelocity({0, 0, c.speed});
-    Frames(1);
+    RunFrames(1);
     EXPECT_NEAR(control->engineSound->pitch, c.pitch, 1e-3f) << c.speed;
     EXPECT_NEAR(control->engineSound->volume, Mathf::Lerp(0.3f, 0.55f, c.speed * 0.1f), 1e-3f);
     EXPECT_EQ(control->speedText->text, c.text);
@@ -78,13 +68,13 @@ TEST_F(StandaloneControlsTest, TheKeyboardAxesDriveAndSteerTheCar) {
   go->AddComponent<Rigidbody>();
   go->AddComponent<VehicleController>()->ApplyCar(1);
   auto* control = go->AddComponent<CarControl>();
-  Frames(30);
+  RunFrames(30);
   engine.input().SetAxis("Vertical", 1);
-  Frames(180);
+  RunFrames(180);
   EXPECT_GT(control->carSpeed, 8.0f);
   EXPECT_GT(go->transform().position().z, 5.0f);
   engine.input().SetAxis("Horizontal", 1);
-  Frames(60);
+  RunFrames(60);
   EXPECT_GT(go->GetComponent<VehicleController>()->steerInput(), 0.0f);
   EXPECT_GT(go->transform().rotation().eulerAngles().y, 5.0f);
 }
@@ -97,26 +87,26 @@ TEST_F(StandaloneControlsTest, TheWalkerFollowsTheGroundAheadAndRunsForTheShiftF
   slab->AddComponent<BoxCollider>()->setSize({10, 1, 10});
   GameObject* walker = GameObject::Create("Walker");
   auto* control = walker->AddComponent<PlayerControl>();
-  Frames(1);
+  RunFrames(1);
   EXPECT_FLOAT_EQ(control->walk, 10.0f);
 
   engine.input().SetAxis("Vertical", 1);
-  Frames(30);  // half a second at 10 m/s
+  RunFrames(30);  // half a second at 10 m/s
   EXPECT_NEAR(walker->transform().position().z, 5.0f, 0.2f);
   EXPECT_NEAR(walker->transform().position().y, 0.0f, 1e-3f);
-  Frames(60);
+  RunFrames(60);
   EXPECT_NEAR(walker->transform().position().y, 1.0f, 1e-3f) << "up on the slab";
 
   engine.input().PressKey(KeyCode::LeftShift);
-  Frames(1);
+  RunFrames(1);
   EXPECT_FLOAT_EQ(control->speed, 15.0f);
-  Frames(1);  // held, not pressed: back to walking
+  RunFrames(1);  // held, not pressed: back to walking
   EXPECT_FLOAT_EQ(control->speed, 10.0f);
 
   // Past the ground's edge nothing is found ahead and the height holds.
   engine.input().SetAxis("Vertical", 0);
   walker->transform().setPosition({0, 1, 60});
-  Frames(10);
+  RunFrames(10);
   EXPECT_FLOAT_EQ(walker->transform().position().y, 1.0f);
 }
 

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/core/engine.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
 // SDL's dummy audio driver mixes on its own thread as a sound card would,
 // so these tests need no device.
-class MixerAudioBackendTest : public ::testing::Test {
+class MixerAudioBackendTest : public EngineFixture {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -30,7 +30,6 @@ class MixerAudioBackendTest : public ::testing::Test {
     return source;
   }
 
-  Engine engine_;
   MixerAudioBackend backend_;
 };
 
@@ -45,7 +44,7 @@ TEST_F(MixerAudioBackendTest, PlayRestartsAndStopEndsASourcesSoundButNotItsOneSh
   engineLoop->PlayOneShot(coin);
   EXPECT_EQ(backend_.playingCount(), 3);
   engineLoop->pitch = 2.5f;  // followed while playing
-  backend_.Sync(engine_);
+  backend_.Sync(engine);
   EXPECT_EQ(backend_.playingCount(), 3);
   engineLoop->Stop();
   EXPECT_EQ(backend_.playingCount(), 2);
@@ -58,7 +57,7 @@ TEST_F(MixerAudioBackendTest, FinishedSoundsFreeTheirChannelsAndLoopsDoNot) {
   // Wait (not measure) for the mixer to get through the short click.
   for (int i = 0; i < 200 && backend_.playingCount() > 1; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    backend_.Sync(engine_);
+    backend_.Sync(engine);
   }
   EXPECT_EQ(backend_.playingCount(), 1);
 }
@@ -68,8 +67,8 @@ TEST_F(MixerAudioBackendTest, DestroyedSourcesTakeTheirSoundWith) {
   water->Play();
   ASSERT_EQ(backend_.playingCount(), 1);
   Object::Destroy(&water->gameObject());
-  engine_.RunFrame(1.0f / 60);
-  backend_.Sync(engine_);
+  engine.RunFrame(1.0f / 60);
+  backend_.Sync(engine);
   EXPECT_EQ(backend_.playingCount(), 0);
 }
 

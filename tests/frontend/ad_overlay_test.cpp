@@ -7,24 +7,18 @@
 #include "content/content.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/ad_show.h"
-#include "platform/core/engine.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class AdOverlayTest : public ::testing::Test {
+class AdOverlayTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     overlay = AdOverlay::Ensure();
     engine.service<AdService>().SetScriptPolicy(std::nullopt);  // the overlay answers
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
-  }
-  Engine engine;
   AdOverlay* overlay = nullptr;
 };
 
@@ -32,30 +26,30 @@ TEST_F(AdOverlayTest, AVideoWatchedToTheEndPaysEvenWhilePausedAndClosingEarlyDoe
   std::vector<bool> answers;
   Time::setTimeScale(0);
   AdShow::ShowVideo("Coins", [&](bool ok) { answers.push_back(ok); });
-  Frames(2);
+  RunFrames(2);
   EXPECT_TRUE(overlay->videoShowing());
   EXPECT_TRUE(GameObject::Find("AdVideo"));
-  Frames(180);
+  RunFrames(180);
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_FALSE(GameObject::Find("AdVideo"));
 
   AdShow::ShowVideo("Coins", [&](bool ok) { answers.push_back(ok); });
-  Frames(30);
+  RunFrames(30);
   GameObject::Find("AdVideoClose")->GetComponent<Button>()->onClick.Invoke();
-  Frames(200);
+  RunFrames(200);
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
 
 TEST_F(AdOverlayTest, TheBannerLetsTouchesThroughAndGoesAwayOnRealTime) {
   Time::setTimeScale(0);
   AdShow::AdAlert("中文", "Hello");
-  Frames(2);
+  RunFrames(2);
   GameObject* banner = GameObject::Find("AdBanner");
   ASSERT_TRUE(banner);
   EXPECT_EQ(GameObject::Find("AdBannerText")->GetComponent<Text>()->text, "Hello");
   const Vector2 centre = banner->GetComponent<RectTransform>()->ScreenCenter();
   EXPECT_EQ(EventSystem::current()->RaycastTop(centre), nullptr);
-  Frames(160);
+  RunFrames(160);
   EXPECT_FALSE(GameObject::Find("AdBanner"));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -20,14 +21,9 @@ namespace {
 using Json = nlohmann::json;
 using Recorded = std::vector<std::vector<Json>>;
 
-class AdShowTest : public ::testing::Test {
+class AdShowTest : public EngineFixture {
  protected:
-  void SetUp() override { Debug::Clear(); }
-  void TearDown() override { LanguageManager::mLanguage = LanguageManager::English; }
   AdService& ads() { return engine.service<AdService>(); }
-  void Frame() { engine.RunFrame(1.0f / 60); }
-
-  Engine engine;
 };
 
 TEST_F(AdShowTest, WrappersSendTheirMessagesAndCodes) {
@@ -104,9 +100,9 @@ TEST_F(AdShowTest, VideoAnswerReachesOnlyALiveOwner) {
     auto* panel = GameObject::Create("BrawnPanel")->AddComponent<ClosingPanel>();
     panel->results = &results;
     panel->closeAfterAsking = close;
-    Frame();  // asks, and is destroyed at the end of this frame when closing
+    RunFrames(1);  // asks, and is destroyed at the end of this frame when closing
     EXPECT_TRUE(results.empty());
-    Frame();
+    RunFrames(1);
     EXPECT_EQ(results, close ? std::vector<bool>{} : std::vector<bool>{true});
     EXPECT_EQ(ads().TakeRecorded(), (Recorded{{"ADShowVideo", "Brawns", true}}));
   }
@@ -118,7 +114,7 @@ TEST_F(AdShowTest, DenyPolicyGivesFalseThroughTheEntry) {
   ClientIdeSystem::Control("ADShowVideo",
                            {std::string("Coins"), true,
                             std::function<void(bool)>([&](bool ok) { results.push_back(ok); })});
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results, std::vector<bool>{false});
 }
 
@@ -139,7 +135,7 @@ TEST_F(AdShowTest, ChannelAndPictureRequestsAnswerNextFrame) {
   });
   EXPECT_FALSE(channel.has_value());
   EXPECT_FALSE(pictureAnswered);
-  Frame();
+  RunFrames(1);
   ASSERT_TRUE(channel.has_value());
   EXPECT_TRUE(channel->moreGames);
   EXPECT_EQ(channel->entranceArr, (std::vector<bool>{false, true}));
@@ -160,7 +156,7 @@ TEST_F(AdShowTest, EntryReadsArgumentsByKindAndRecordsUnknownMessages) {
   const auto lines = Debug::TakeCaptured();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("ADShowMystery"), std::string::npos);
-  Frame();  // the missing callback is not called
+  RunFrames(1);  // the missing callback is not called
 }
 
 TEST(AdShowWithoutEngineTest, ControlDoesNothing) {

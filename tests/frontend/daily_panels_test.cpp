@@ -31,7 +31,7 @@ class DailyPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterContent();
-    Reset();
+    Clock::Use(&clock);
     ads().SetScriptPolicy(true);
     Random::InitState(7);
   }

@@ -14,13 +14,12 @@
 #include "frontend/pause_panel.h"
 #include "frontend/ui_manager.h"
 #include "platform/services/ad_service.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "state/brawn_manager.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -32,10 +31,9 @@ void BuildProbeScene() {
   GameObject::Create("Player")->AddComponent<CarPhysics>();
 }
 
-class GamePanelTest : public ::testing::Test {
+class GamePanelTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     SceneRegistry::Register("GamePanelProbe", BuildProbeScene);
     ads().SetScriptPolicy(true);
@@ -56,7 +54,6 @@ class GamePanelTest : public ::testing::Test {
     return static_cast<int>(std::count(log.begin(), log.end(), line));
   }
 
-  Engine engine;
   GamePanel* panel = nullptr;
   CarPhysics* car = nullptr;
 };

@@ -20,7 +20,6 @@
 #include "frontend/unlock_panel.h"
 #include "platform/services/ad_service.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/operations.h"
 #include "platform/store/preferences.h"
@@ -29,8 +28,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "state/brawn_manager.h"
-#include "state/game_state_reset.h"
 #include "state/start_up.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -50,19 +49,15 @@ GameObject* MakeServiceProbePanel() {
   return parts.root;
 }
 
-class LoadingPanelsTest : public ::testing::Test {
+class LoadingPanelsTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     // Another test of the same program may have replaced a scene with a
     // stand-in; the loading steps need the real ones.
     RegisterScenes();
     Resources::RegisterPrefab("UI/ServiceProbePanel", MakeServiceProbePanel);
     ads().SetScriptPolicy(true);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
   }
   AdService& ads() { return engine.service<AdService>(); }
   // The messages of the ad service since the last call, by name only.
@@ -82,7 +77,7 @@ class LoadingPanelsTest : public ::testing::Test {
   }
   LevelPanel* OpenLevels() {
     LevelPanel* panel = UIManager::instance().ShowPanel<LevelPanel>();
-    Frames(1);
+    RunFrames(1);
     return panel;
   }
   static int ShownPage(const LevelPanel& panel) {
@@ -108,13 +103,12 @@ class LoadingPanelsTest : public ::testing::Test {
     }
     return open;
   }
-  Engine engine;
 };
 
 TEST_F(LoadingPanelsTest, AFreshSaveOpensLevelOneAndLocksTheRestWithTheirMarks) {
   // The home screen's first run seeds the save.
   UIManager::instance().ShowPanel<MainPanel>();
-  Frames(1);
+  RunFrames(1);
   LevelPanel* panel = OpenLevels();
   ASSERT_EQ(panel->levelButtons.size(), 24u);
   ASSERT_EQ(panel->pages.size(), 3u);
@@ -139,7 +133,7 @@ TEST_F(LoadingPanelsTest, TheOpenLevelsFollowTheUnlockedCountUpToTheButtonsThere
     LevelPanel* panel = OpenLevels();
     EXPECT_EQ(OpenCount(*panel), c.open) << c.levels;
     UIManager::instance().HidePanel<LevelPanel>();
-    Frames(40);
+    RunFrames(40);
     ASSERT_EQ(UIManager::instance().LivePanel("LevelPanel"), nullptr);
   }
 }
@@ -177,20 +171,20 @@ TEST_F(LoadingPanelsTest, AWatchedVideoUnlocksOneMoreLevelAndRefreshesTheLivePan
   ui::FindDescendant(levels->gameObject(), "unlockBtn")->GetComponent<Button>()->onClick.Invoke();
   UnlockPanel* unlock = UIManager::instance().GetPanel<UnlockPanel>();
   ASSERT_NE(unlock, nullptr);
-  Frames(1);
+  RunFrames(1);
   Messages();
   // Two presses before the answer still ask for one video.
   unlock->unLockBtn->onClick.Invoke();
   unlock->unLockBtn->onClick.Invoke();
   const auto asked = Messages();
   EXPECT_EQ(std::count(asked.begin(), asked.end(), "ADShowVideo"), 1);
-  Frames(2);
+  RunFrames(2);
   EXPECT_EQ(BrawnManager::instance().Levels(), 2);
   EXPECT_EQ(PlayerPrefs::GetInt("PoliceCarLevels"), 2);
   EXPECT_EQ(OpenCount(*levels), 2);
   ASSERT_FALSE(ads().alerts().empty());
   EXPECT_EQ(ads().alerts().back(), "Congratulations on successfully unlocking the next level!");
-  Frames(40);
+  RunFrames(40);
   EXPECT_EQ(UIManager::instance().LivePanel("UnlockPanel"), nullptr);
   EXPECT_NE(UIManager::instance().LivePanel("LevelPanel"), nullptr);
 }
@@ -199,9 +193,9 @@ TEST_F(LoadingPanelsTest, AVideoClosedEarlyUnlocksNothingAndSaysSo) {
   Seed(3);
   ads().SetScriptPolicy(false);
   UnlockPanel* unlock = UIManager::instance().ShowPanel<UnlockPanel>();
-  Frames(1);
+  RunFrames(1);
   unlock->UnLockLevel();
-  Frames(2);
+  RunFrames(2);
   EXPECT_EQ(BrawnManager::instance().Levels(), 3);
   ASSERT_FALSE(ads().alerts().empty());
   EXPECT_EQ(ads().alerts().back(), "Unlock level failed!");
@@ -209,7 +203,7 @@ TEST_F(LoadingPanelsTest, AVideoClosedEarlyUnlocksNothingAndSaysSo) {
   // The panel can be tried again after a refusal.
   ads().SetScriptPolicy(true);
   unlock->UnLockLevel();
-  Frames(2);
+  RunFrames(2);
   EXPECT_EQ(BrawnManager::instance().Levels(), 4);
 }
 
@@ -217,11 +211,11 @@ TEST_F(LoadingPanelsTest, WithEveryLevelOpenUnlockingAsksNoVideoAndReportsNothin
   for (int levels : {24, 30}) {
     Seed(levels);
     UnlockPanel* unlock = UIManager::instance().ShowPanel<UnlockPanel>();
-    Frames(1);
+    RunFrames(1);
     Messages();
     const size_t alerts = ads().alerts().size();
     unlock->UnLockLevel();
-    Frames(3);
+    RunFrames(3);
     EXPECT_FALSE(Has(Messages(), "ADShowVideo")) << levels;
     EXPECT_EQ(ads().alerts().size(), alerts) << levels;
     EXPECT_EQ(BrawnManager::instance().Levels(), levels);
@@ -251,7 +245,7 @@ TEST_F(LoadingPanelsTest, TheLoadingBarRunsOnRealTimeWhileTheGameIsPaused) {
   EXPECT_TRUE(Has(Messages(), "ADShowNative"));
   int frames = 0;
   while (ran == 0 && frames < 120) {
-    Frames(1);
+    RunFrames(1);
     ++frames;
     if (seen.empty() || seen.back() != bar->slider->value()) seen.push_back(bar->slider->value());
   }
@@ -265,7 +259,7 @@ TEST_F(LoadingPanelsTest, TheLoadingBarRunsOnRealTimeWhileTheGameIsPaused) {
   auto recorded = ads().TakeRecorded();
   ASSERT_FALSE(recorded.empty());
   EXPECT_EQ(recorded.back().at(1), "144") << "the loading-end placement";
-  Frames(40);
+  RunFrames(40);
   EXPECT_EQ(UIManager::instance().LivePanel("LoadPanel"), nullptr);
   EXPECT_EQ(ran, 1);
 }
@@ -283,22 +277,22 @@ TEST_F(LoadingPanelsTest, ALoadingStepRestoresTimeClearsEveryPanelAndLoadsItsTar
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.scene);
     EXPECT_TRUE(engine.LoadSceneNow("MainMenu"));
-    Frames(2);
+    RunFrames(2);
     UIManager& ui = UIManager::instance();
     ui.ShowPanel<ServiceProbePanel>();
     ui.ShowPanel<LevelPanel>();
-    Frames(1);
+    RunFrames(1);
     BrawnManager::instance().tempLevelId = 7;
     Time::setTimeScale(0);
     Debug::TakeCaptured();
 
     EXPECT_TRUE(engine.LoadSceneNow(c.scene));
-    Frames(1);
+    RunFrames(1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     LoadPanel* bar = dynamic_cast<LoadPanel*>(ui.LivePanel("LoadPanel"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->gameObject().activeInHierarchy());
-    Frames(35);  // past the 0.5 s slide-out
+    RunFrames(35);  // past the 0.5 s slide-out
     for (const char* gone : {"MainPanel", "ServiceProbePanel", "LevelPanel"})
       EXPECT_EQ(ui.LivePanel(gone), nullptr) << gone;
     EXPECT_EQ(ui.LivePanel("LoadPanel"), bar);
@@ -306,13 +300,13 @@ TEST_F(LoadingPanelsTest, ALoadingStepRestoresTimeClearsEveryPanelAndLoadsItsTar
 
     int frames = 0;
     while (SceneManager::activeSceneName() == c.scene && frames < 60) {
-      Frames(1);
+      RunFrames(1);
       ++frames;
     }
     EXPECT_EQ(SceneManager::activeSceneName(), c.target);
     const auto log = Debug::TakeCaptured();
     EXPECT_EQ(Has(log, "关卡7"), c.logsLevel);
-    Frames(40);
+    RunFrames(40);
     EXPECT_EQ(ui.LivePanel("LoadPanel"), nullptr) << "the bar slides away in the new scene";
   }
 }
@@ -321,13 +315,13 @@ TEST_F(LoadingPanelsTest, TheLevelPanelPopsInWhileTheGameIsPaused) {
   Seed(1);
   Time::setTimeScale(0);
   LevelPanel* panel = OpenLevels();
-  Frames(30);
+  RunFrames(30);
   const Transform& form = panel->formTransForm->transform();
   EXPECT_NEAR(form.localScale().x, 1.0f, 1e-4);
   EXPECT_NEAR(panel->panelCanvasGroup->alpha, 1.0f, 1e-4);
   EXPECT_NEAR(panel->canvasGroup->alpha, 1.0f, 1e-4);
   UIManager::instance().HidePanel<LevelPanel>();
-  Frames(31);
+  RunFrames(31);
   EXPECT_EQ(UIManager::instance().LivePanel("LevelPanel"), nullptr);
 }
 
@@ -360,10 +354,10 @@ TEST_F(LoadingPanelsTest, TheGameSceneShowsItsPanelAtCreationAndAsksTheOperation
   });
   EXPECT_EQ(order, (std::vector<std::string>{"GameScene", "StartUp"}));
   Messages();
-  Frames(55);
+  RunFrames(55);
   auto early = ads().TakeRecorded();
   for (const auto& e : early) EXPECT_NE(e.at(0), "onReqOperate");
-  Frames(10);
+  RunFrames(10);
   bool asked = false;
   for (const auto& e : ads().TakeRecorded())
     if (e.at(0) == "onReqOperate") asked = e.at(1) == 3;
@@ -401,7 +395,7 @@ TEST_F(LoadingPanelsTest, TheLuckyBagPaysOncePerShowingAndRefreshesTheHomeLabels
   UIManager::instance().ShowPanel<MainPanel>();
   auto* scene = GameObject::Create("FDScene")->AddComponent<FDScene>();
   (void)scene;
-  Frames(2);
+  RunFrames(2);
   auto* panel = dynamic_cast<FDPanel*>(UIManager::instance().LivePanel("FDPanel"));
   ASSERT_NE(panel, nullptr);
   auto* home = UIManager::instance().GetPanel<MainPanel>();
@@ -426,7 +420,7 @@ TEST_F(LoadingPanelsTest, TheLuckyBagPaysOncePerShowingAndRefreshesTheHomeLabels
 TEST_F(LoadingPanelsTest, TheLuckyBagRainPaysOnlyForAWatchedVideo) {
   Seed(1);
   GameObject::Create("FDYScene")->AddComponent<FDYScene>();
-  Frames(2);
+  RunFrames(2);
   auto* panel = dynamic_cast<FDYPanel*>(UIManager::instance().LivePanel("FDYPanel"));
   ASSERT_NE(panel, nullptr);
   BrawnManager& store = BrawnManager::instance();
@@ -438,12 +432,12 @@ TEST_F(LoadingPanelsTest, TheLuckyBagRainPaysOnlyForAWatchedVideo) {
   ASSERT_FALSE(recorded.empty());
   EXPECT_EQ(recorded[0].at(0), "ADShowVideo");
   EXPECT_EQ(recorded[0].at(1), "Lucky bag rain");
-  Frames(2);
+  RunFrames(2);
   EXPECT_EQ(store.Coins() + store.Brawns(), total);
   EXPECT_FALSE(panel->claimed());
   ads().SetScriptPolicy(true);
   panel->Claim();
-  Frames(2);
+  RunFrames(2);
   EXPECT_GT(store.Coins() + store.Brawns(), total);
   EXPECT_TRUE(panel->claimed());
 }

@@ -10,7 +10,6 @@
 #include "platform/store/preferences.h"
 #include "platform/core/scene.h"
 #include "state/brawn_manager.h"
-#include "state/game_state_reset.h"
 
 namespace vantrel {
 namespace {
@@ -20,7 +19,6 @@ const DateTime kNoon = DateTime::FromParts(2026, 5, 4, 12, 0, 0);
 class MainPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     Clock::Use(&clock);
     engine.service<AdService>().SetScriptPolicy(true);

@@ -6,10 +6,9 @@
 #include "frontend/base_panel.h"
 #include "frontend/ui_manager.h"
 #include "platform/services/ad_service.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -22,10 +21,9 @@ class ProbePanel : public BasePanel {
   void Init() override { ++inits; }
 };
 
-class PanelManagerTest : public ::testing::Test {
+class PanelManagerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     Resources::RegisterPrefab("UI/ProbePanel", [] {
       GameObject* root = CreateUIObject("ProbePanel", nullptr);
@@ -37,18 +35,14 @@ class PanelManagerTest : public ::testing::Test {
       return root;
     });
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
-  }
   size_t LiveCount() { return FindObjectsOfType<ProbePanel>(true).size(); }
-  Engine engine;
 };
 
 TEST_F(PanelManagerTest, ShowingALivePanelAgainCreatesNoSecondOne) {
   UIManager& ui = UIManager::instance();
   ProbePanel* first = ui.ShowPanel<ProbePanel>();
   ASSERT_NE(first, nullptr);
-  Frames(2);
+  RunFrames(2);
   Debug::TakeCaptured();
   EXPECT_EQ(ui.ShowPanel<ProbePanel>(), first);
   EXPECT_EQ(Debug::TakeCaptured(), std::vector<std::string>{"显示"});
@@ -60,14 +54,14 @@ TEST_F(PanelManagerTest, ShowingALivePanelAgainCreatesNoSecondOne) {
 TEST_F(PanelManagerTest, HidingDestroysOnlyAfterTheSlideOutEvenWhilePaused) {
   UIManager& ui = UIManager::instance();
   ui.ShowPanel<ProbePanel>();
-  Frames(30);
+  RunFrames(30);
   Time::setTimeScale(0);
   ui.HidePanel<ProbePanel>();
-  Frames(27);  // 0.45 s of real time
+  RunFrames(27);  // 0.45 s of real time
   EXPECT_NE(ui.LivePanel("ProbePanel"), nullptr);
-  Frames(6);
+  RunFrames(6);
   EXPECT_EQ(ui.LivePanel("ProbePanel"), nullptr);
-  Frames(1);
+  RunFrames(1);
   EXPECT_EQ(LiveCount(), 0u);
   ui.HidePanel<ProbePanel>();  // nothing live: ignored
 }
@@ -75,11 +69,11 @@ TEST_F(PanelManagerTest, HidingDestroysOnlyAfterTheSlideOutEvenWhilePaused) {
 TEST_F(PanelManagerTest, AShowingDuringTheSlideOutKeepsThePanelAndADoubleCloseFinishesOnce) {
   UIManager& ui = UIManager::instance();
   ProbePanel* panel = ui.ShowPanel<ProbePanel>();
-  Frames(30);
+  RunFrames(30);
   ui.HidePanel<ProbePanel>();
-  Frames(10);
+  RunFrames(10);
   EXPECT_EQ(ui.ShowPanel<ProbePanel>(), panel);
-  Frames(60);
+  RunFrames(60);
   EXPECT_EQ(ui.LivePanel("ProbePanel"), panel) << "the old slide-out must not finish it off";
   EXPECT_TRUE(panel->gameObject().activeSelf());
   EXPECT_NEAR(panel->panelCanvasGroup->alpha, 1.0f, 1e-4);
@@ -87,7 +81,7 @@ TEST_F(PanelManagerTest, AShowingDuringTheSlideOutKeepsThePanelAndADoubleCloseFi
   Debug::TakeCaptured();
   ui.HidePanel<ProbePanel>();
   ui.HidePanel<ProbePanel>();
-  Frames(40);
+  RunFrames(40);
   auto log = Debug::TakeCaptured();
   EXPECT_EQ(std::count(log.begin(), log.end(), "删除面板"), 1);
   EXPECT_EQ(ui.LivePanel("ProbePanel"), nullptr);
@@ -106,9 +100,9 @@ TEST_F(PanelManagerTest, GetPanelHandsOutAHiddenPanelOnTop) {
 
 TEST_F(PanelManagerTest, PopInRestsAtFullSizeAndOpacity) {
   ProbePanel* panel = UIManager::instance().ShowPanel<ProbePanel>();
-  Frames(1);
+  RunFrames(1);
   EXPECT_LT(panel->panelCanvasGroup->alpha, 1.0f);
-  Frames(30);
+  RunFrames(30);
   EXPECT_EQ(panel->formTransForm->transform().localScale(), Vector3::one());
   EXPECT_FLOAT_EQ(panel->panelCanvasGroup->alpha, 1.0f);
   EXPECT_FLOAT_EQ(panel->canvasGroup->alpha, 1.0f);

@@ -27,7 +27,6 @@
 #include "platform/core/operations.h"
 #include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
-#include "state/game_state_reset.h"
 #include "state/pref_keys.h"
 
 namespace vantrel {
@@ -39,7 +38,6 @@ constexpr int kSlideOut = 40;  // frames: the 0.5 s slide-out and the removal
 class RewardPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     Clock::Use(&clock);
     ads().SetScriptPolicy(true);
@@ -47,10 +45,7 @@ class RewardPanelsTest : public ::testing::Test {
     PlayerPrefs::SetInt(PrefKeys::kFirstPoliceCarValue, 1);
     store().SetGetBrawnsTime(kNoon.ToString());
   }
-  void TearDown() override {
-    Clock::Use(nullptr);
-    LanguageManager::mLanguage = LanguageManager::English;
-  }
+  void TearDown() override { Clock::Use(nullptr); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
   }

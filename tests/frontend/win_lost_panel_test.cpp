@@ -21,8 +21,8 @@
 #include "platform/core/time.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
 #include "state/init_missions.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -31,10 +31,9 @@ namespace {
 // game's step under the panels.
 constexpr const char* kBlank = "ResultPanelsBlank";
 
-class WinLostPanelTest : public ::testing::Test {
+class WinLostPanelTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     RegisterScenes();
     RegisterMissionScreens();
@@ -49,9 +48,6 @@ class WinLostPanelTest : public ::testing::Test {
     Config::currentMISSION = (*Config::AllMissions)[0];
     Config::winNbStar = 1;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
-  }
   AdService& ads() { return engine.service<AdService>(); }
   static BrawnManager& store() { return BrawnManager::instance(); }
   static UIManager& panels() { return UIManager::instance(); }
@@ -59,26 +55,24 @@ class WinLostPanelTest : public ::testing::Test {
   WinPanel* ShowWin() {
     Config::Step = Config::stepWinMission;
     WinPanel* panel = panels().ShowPanel<WinPanel>();
-    Frames(1);
+    RunFrames(1);
     return panel;
   }
   LostPanel* ShowLost() {
     Config::Step = Config::stepFinFailed;
     LostPanel* panel = panels().ShowPanel<LostPanel>();
-    Frames(1);
+    RunFrames(1);
     return panel;
   }
   // The scene a button's load leads to, after the frame that carries it out.
   std::string SceneAfterFrame() {
-    Frames(1);
+    RunFrames(1);
     return engine.activeSceneName();
   }
   static bool Live(const char* panel) { return panels().LivePanel(panel) != nullptr; }
   static int Count(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
   }
-
-  Engine engine;
 };
 
 TEST_F(WinLostPanelTest, WinningTheHighestOpenLevelOpensTheNext) {
@@ -91,7 +85,7 @@ TEST_F(WinLostPanelTest, WinningTheHighestOpenLevelOpensTheNext) {
     ShowWin();
     EXPECT_EQ(store().Levels(), c.after) << "level " << c.level << " of " << c.open;
     panels().HidePanel<WinPanel>();
-    Frames(40);
+    RunFrames(40);
   }
 }
 
@@ -109,7 +103,7 @@ TEST_F(WinLostPanelTest, WithoutStaminaARunOpensTheStaminaOfferAndSpendsNothing)
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(engine.LoadSceneNow(kBlank));
     panels().HideAllPanels();
-    Frames(40);
+    RunFrames(40);
     {
       Engine::BuildScope scope;
       BuildGuiManager();
@@ -143,7 +137,7 @@ TEST_F(WinLostPanelTest, NextPlaysTheFollowingLevelAndWrapsOnlyAfterTheLast) {
   for (const Case& c : {Case{4, 5, 5}, Case{10, 12, 11}, Case{23, 24, 24}, Case{24, 25, 1}}) {
     EXPECT_TRUE(engine.LoadSceneNow(kBlank));
     panels().HideAllPanels();
-    Frames(40);
+    RunFrames(40);
     store().SetBrawns(5);
     store().SetLevels(c.open);
     store().tempLevelId = c.level;
@@ -157,7 +151,7 @@ TEST_F(WinLostPanelTest, HomeLeavesOnceAndPutsTimeBackToNormal) {
   for (bool won : {true, false}) {
     EXPECT_TRUE(engine.LoadSceneNow(kBlank));
     panels().HideAllPanels();
-    Frames(40);
+    RunFrames(40);
     store().SetBrawns(3);
     if (won) {
       ShowWin()->homeBtn->onClick.Invoke();
@@ -181,7 +175,7 @@ TEST_F(WinLostPanelTest, EachPanelAnnouncesItsResultOncePerShowing) {
   ads().TakeRecorded();
   ShowWin();
   panels().ShowPanel<WinPanel>();  // shown again during the same win
-  Frames(1);
+  RunFrames(1);
   std::vector<std::string> sounds = Audio::TakeStartedSounds();
   EXPECT_EQ(Count(sounds, "Sounds/Win"), 1);
   int winAds = 0;
@@ -189,12 +183,12 @@ TEST_F(WinLostPanelTest, EachPanelAnnouncesItsResultOncePerShowing) {
     if (m.at(0) == "ADShowNative" && m.at(1) == "103" && m.size() == 3 && m.at(2) == true) ++winAds;
   EXPECT_EQ(winAds, 1);
   panels().HidePanel<WinPanel>();
-  Frames(40);
+  RunFrames(40);
 
   Config::failedExplication = "Not enought Drift Points : <color=orange>120</color>";
   LostPanel* lost = ShowLost();
   panels().ShowPanel<LostPanel>();
-  Frames(1);
+  RunFrames(1);
   sounds = Audio::TakeStartedSounds();
   EXPECT_EQ(Count(sounds, "Sounds/Lost"), 1);
   int lostAds = 0, operations = 0;
@@ -209,7 +203,7 @@ TEST_F(WinLostPanelTest, EachPanelAnnouncesItsResultOncePerShowing) {
 
   // The reason goes with the panel: the next loss without one shows none.
   panels().HidePanel<LostPanel>();
-  Frames(40);
+  RunFrames(40);
   EXPECT_EQ(Config::failedExplication, "");
   lost = ShowLost();
   EXPECT_FALSE(lost->textFailedExplication->gameObject().activeSelf());
@@ -229,11 +223,11 @@ TEST_F(WinLostPanelTest, AResultScreenClosesWhenTheGameGoesOnWithoutIt) {
     else
       ShowLost();
     Config::Step = c.nextStep;
-    Frames(40);
+    RunFrames(40);
     EXPECT_EQ(Live(c.won ? WinPanel::kTypeName : LostPanel::kTypeName), !c.closes)
         << "step " << c.nextStep;
     panels().HideAllPanels();
-    Frames(40);
+    RunFrames(40);
   }
 }
 

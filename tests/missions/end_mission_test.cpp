@@ -9,22 +9,18 @@
 #include "missions/clignote.h"
 #include "missions/manage_mission.h"
 #include "missions/start_mission.h"
-#include "platform/core/engine.h"
 #include "platform/render/material.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class FinishLineTest : public ::testing::Test {
+class FinishLineTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     GameObject* missions = GameObject::Create("Missions");
     GameObject::Create("Spot", &missions->transform())->AddComponent<StartMission>();
     missions->AddComponent<ManageMission>()->DontSpawnMission = true;
@@ -44,11 +40,6 @@ class FinishLineTest : public ::testing::Test {
     go->setLayer(layer);
     return *go->AddComponent<BoxCollider>();
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) engine.RunFrame(kFrame);
-  }
-
-  Engine engine;
   Clignote* light = nullptr;
 };
 
@@ -75,9 +66,9 @@ TEST_F(FinishLineTest, OnlyTheDrivingPlayersCarCrossingALitLineWinsAfterTheWait)
     line->OnTriggerEnter(Car(c.layer));
     EXPECT_EQ(line->isFin, c.wins);
     EXPECT_EQ(light->isWarning, c.lightOn && !c.wins) << "a crossing switches the light off";
-    Seconds(0.75f);
+    RunSeconds(0.75f);
     EXPECT_EQ(Config::Step, c.step) << "not before the wait";
-    Seconds(0.1f);
+    RunSeconds(0.1f);
     EXPECT_EQ(Config::Step, c.wins ? Config::stepWinMission : c.step);
     EXPECT_FALSE(line->isFin);
     Object::Destroy(&line->gameObject());
@@ -89,14 +80,14 @@ TEST_F(FinishLineTest, ASecondCarDuringTheWaitChangesNothing) {
   engine.RunFrame(kFrame);
   Config::Step = Config::stepInGame;
   line->OnTriggerEnter(Car(8));
-  Seconds(0.4f);
+  RunSeconds(0.4f);
   line->OnTriggerEnter(Car(8));
-  Seconds(0.45f);
+  RunSeconds(0.45f);
   EXPECT_EQ(Config::Step, Config::stepWinMission);
   // The win at 0.8 s was the only one: a second finish would win again
   // 0.4 s later, after the step was set back to driving.
   Config::Step = Config::stepInGame;
-  Seconds(0.5f);
+  RunSeconds(0.5f);
   EXPECT_EQ(Config::Step, Config::stepInGame);
 }
 
@@ -106,19 +97,18 @@ TEST_F(FinishLineTest, AFinishWhoseCarStoppedDrivingMeanwhileStaysSpent) {
   Config::Step = Config::stepInGame;
   line->OnTriggerEnter(Car(8));
   Config::Step = Config::stepPause;
-  Seconds(1);
+  RunSeconds(1);
   EXPECT_EQ(Config::Step, Config::stepPause);
   EXPECT_TRUE(line->isFin);
   Config::Step = Config::stepInGame;
   line->OnTriggerEnter(Car(8));
-  Seconds(1);
+  RunSeconds(1);
   EXPECT_EQ(Config::Step, Config::stepInGame);
 }
 
-class WarningLightTest : public ::testing::Test {
+class WarningLightTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     GameObject* go = GameObject::Create("Light");
     renderer = go->AddComponent<MeshRenderer>();
     shared = std::make_shared<Material>();
@@ -136,7 +126,6 @@ class WarningLightTest : public ::testing::Test {
     }
   }
 
-  Engine engine;
   MeshRenderer* renderer = nullptr;
   std::shared_ptr<Material> shared;
   Clignote* light = nullptr;

@@ -11,18 +11,16 @@
 #include "missions/loading_mission_gui.h"
 #include "missions/manage_mission.h"
 #include "missions/start_mission.h"
-#include "platform/core/engine.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class GameSceneLevelsTest : public ::testing::Test {
+class GameSceneLevelsTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     RegisterMissionManager();
     ASSERT_FALSE(TrackSpots().empty()) << "the course data is readable";
@@ -34,7 +32,6 @@ class GameSceneLevelsTest : public ::testing::Test {
     manager = Config::myMissionManager.get();
     ASSERT_NE(manager, nullptr);
   }
-  Engine engine;
   ManageMission* manager = nullptr;
 };
 

@@ -18,17 +18,16 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
 #include "state/init_missions.h"
 #include "state/pref_keys.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class LoadingMissionGuiTest : public ::testing::Test {
+class LoadingMissionGuiTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     RegisterMissionScreens();
     InitMissions::setAllMissions();
@@ -43,20 +42,12 @@ class LoadingMissionGuiTest : public ::testing::Test {
     screen = FindObjectOfType<LoadingMissionGui>(true);
     ASSERT_NE(screen, nullptr);
   }
-  void TearDown() override {
-    LanguageManager::mLanguage = LanguageManager::English;
-    AudioListener::setPause(false);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
-  }
   void Prepare(int id) {
     Config::myMissionManager->PreLaunchMission(
         Config::myMissionManager->GetStartMissionFromSpotId((*Config::AllMissions)[id - 1]->spotId),
         id);
   }
 
-  Engine engine;
   LoadingMissionGui* screen = nullptr;
 };
 
@@ -110,7 +101,7 @@ TEST_F(LoadingMissionGuiTest, TheRefuelVariantShowsTheTrip) {
   EXPECT_EQ(screen->Speedtext->text, "Max Speed : 121 km/h");
   EXPECT_EQ(screen->Startext->text, "Bonus $$$ found : 3 / 10");
   EXPECT_FALSE(screen->BtGoFUEL->activeSelf());
-  Frames(1);
+  RunFrames(1);
   EXPECT_TRUE(screen->BtGoFUEL->activeSelf());
   EXPECT_FALSE(screen->BtLoadingFUEL->activeSelf());
 }
@@ -121,7 +112,7 @@ TEST_F(LoadingMissionGuiTest, TheStartButtonComesUpOnTheNextFrameAndLaunchesTheM
   EXPECT_FALSE(screen->BtGo->activeSelf());
   EXPECT_TRUE(screen->BtLoading->activeSelf());
   EXPECT_EQ(screen->StepLoading, 0);
-  Frames(1);
+  RunFrames(1);
   EXPECT_TRUE(screen->BtGo->activeSelf());
   EXPECT_FALSE(screen->BtLoading->activeSelf());
   EXPECT_FALSE(screen->enabled());

@@ -29,14 +29,13 @@
 #include "platform/core/resources.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
 #include "state/one_mission.h"
 #include "state/utils.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 // Track numbers no real course uses, so that the test contents never stand
 // in for the game's own.
 constexpr int kDocks = 91;
@@ -81,10 +80,9 @@ std::shared_ptr<OneMission> Record(int id, int spotId, bool traffic = false) {
   return m;
 }
 
-class ManageMissionTest : public ::testing::Test {
+class ManageMissionTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     RegisterMissionManager();
     RegisterPanelIfMissing<kWinPanel>();
@@ -145,7 +143,7 @@ class ManageMissionTest : public ::testing::Test {
       panel->SetActive(false);
       loading->UILoadingMission = panel;
     }
-    Frames(1);
+    RunFrames(1);
     car = Config::MyPlayer->carPhysics.get();
     body = car->thisRigidbody.get();
   }
@@ -169,11 +167,6 @@ class ManageMissionTest : public ::testing::Test {
     return spot;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
-
   Vector3 CarPosition() const { return Config::MyPlayer->transform().position(); }
   bool LivePanel(const char* name) const {
     return UIManager::instance().LivePanel(name) != nullptr;
@@ -190,17 +183,16 @@ class ManageMissionTest : public ::testing::Test {
   void Prepare(int id) {
     manager->PreLaunchMission(
         manager->GetStartMissionFromSpotId((*Config::AllMissions)[id - 1]->spotId), id);
-    Seconds(1.1f);
+    RunSeconds(1.1f);
   }
   // Prepares mission `id`, launches it and lets the car start driving.
   void Launch(int id) {
     Prepare(id);
     manager->onClickLaunchMission();
-    Frames(1);
+    RunFrames(1);
     Config::Step = Config::stepInGame;
   }
 
-  Engine engine;
   bool directWin = false;
   bool directLost = false;
   ManageMission* manager = nullptr;
@@ -264,7 +256,7 @@ TEST_F(ManageMissionTest, PreparingSlowsTheCarAndTheLaunchStartsItAtRestAtTheSta
   EXPECT_EQ(Audio::TakeStartedSounds(), std::vector<std::string>{kMissionChosenSound});
   EXPECT_TRUE(manager->preparationPending());
 
-  Seconds(1.1f);
+  RunSeconds(1.1f);
   EXPECT_FALSE(manager->preparationPending());
   EXPECT_FLOAT_EQ(body->drag(), 0.05f) << "the preparation ends with the normal drag";
 
@@ -295,7 +287,7 @@ TEST_F(ManageMissionTest, TheStartControlActsOnlyOnAPreparedMission) {
 
   Launch(1);
   manager->onClickLaunchMission();  // a second tap
-  Frames(1);
+  RunFrames(1);
   EXPECT_EQ(ContentProbe::created, 1);
   ExpectSteps(Config::stepInGame, Config::mstepInGame);
 }
@@ -303,12 +295,12 @@ TEST_F(ManageMissionTest, TheStartControlActsOnlyOnAPreparedMission) {
 TEST_F(ManageMissionTest, AnEarlyStartCompletesThePreparationFirst) {
   BuildScene();
   manager->PreLaunchMission(docks, 1);
-  Frames(10);
+  RunFrames(10);
   manager->onClickLaunchMission();
   EXPECT_FALSE(manager->preparationPending());
   EXPECT_FLOAT_EQ(body->drag(), 0.05f);
   const Vector3 saved = manager->lastPos;
-  Seconds(1.5f);
+  RunSeconds(1.5f);
   EXPECT_EQ(manager->lastPos, saved) << "no late preparation step after the launch";
 }
 
@@ -330,12 +322,12 @@ TEST_F(ManageMissionTest, AbortingDuringPreparationCancelsItAndRestoresTheCar) {
   body->setPosition({20, 0.8f, 280});
   manager->PreLaunchMission(docks, 1);
   loading->showLoadingMission(true, 0);
-  Frames(20);
+  RunFrames(20);
   manager->onClickAbortMission();
   ExpectSteps(Config::stepInGameButNotReady, Config::mstepNone);
   EXPECT_FLOAT_EQ(body->drag(), 0.05f);
   EXPECT_FALSE(loading->shown());
-  Seconds(1.5f);
+  RunSeconds(1.5f);
   EXPECT_EQ(ContentProbe::created, 0);
   EXPECT_NEAR(CarPosition().z, 300, 0.5f) << "respawned at the nearest spot, the park";
   EXPECT_FLOAT_EQ(body->drag(), 0.05f);
@@ -349,7 +341,7 @@ TEST_F(ManageMissionTest, AbortingAfterLaunchReturnsToTheMissionsOwnSpotAndClear
   ExpectSteps(Config::stepInGameButNotReady, Config::mstepNone);
   EXPECT_NEAR(CarPosition().z, 0, 0.5f);
   EXPECT_NEAR(CarPosition().x, 0, 0.5f);
-  Frames(1);
+  RunFrames(1);
   EXPECT_FALSE(HasContent(kDocks));
   EXPECT_TRUE(traffic->activeSelf());
   EXPECT_TRUE(crane->activeSelf());
@@ -376,7 +368,7 @@ TEST_F(ManageMissionTest, AWinShowsTheWinPanelAndClosingItDrivesOnFromThere) {
   EXPECT_TRUE(Config::showGUI);
   EXPECT_FLOAT_EQ(body->drag(), 0.05f);
   EXPECT_NEAR(CarPosition().x, 60, 0.01f) << "the car stays where the mission ended";
-  Seconds(1);
+  RunSeconds(1);
   EXPECT_FALSE(HasContent(kDocks));
   EXPECT_FALSE(LivePanel("WinPanel"));
 }
@@ -406,7 +398,7 @@ TEST_F(ManageMissionTest, ALossKeepsTheMissionStepAndStopsTheWrongWayCountdown) 
   EXPECT_FLOAT_EQ(body->drag(), 0.5f);
   EXPECT_TRUE(LivePanel("LostPanel"));
   const Vector3 at = CarPosition();
-  Seconds(5);
+  RunSeconds(5);
   EXPECT_FALSE(car->isWrongWay);
   EXPECT_LT(Utils::DistanceFast(CarPosition(), at), 1.0f) << "not put back on the course";
 }
@@ -440,14 +432,14 @@ TEST_F(ManageMissionTest, RetryingClearsPreparesAndShowsTheLoadingScreenWhoseSta
     EXPECT_EQ(loading->typeLoading, 0);
     EXPECT_FLOAT_EQ(body->drag(), 0.05f);
     EXPECT_TRUE(crane->activeSelf()) << "the mission was torn down";
-    Seconds(1);
+    RunSeconds(1);
     EXPECT_FALSE(HasContent(kDocks));
     EXPECT_FALSE(LivePanel("LostPanel")) << "the result does not cover the loading screen";
     manager->onClickLaunchMission();
     ExpectSteps(Config::stepInGameButNotReady, Config::mstepInGame);
     EXPECT_EQ(ContentProbe::created, created + 1);
     manager->onClickAbortMission();
-    Frames(1);
+    RunFrames(1);
   }
 }
 
@@ -476,9 +468,9 @@ TEST_P(DirectResultTest, EndsTheDirectlyLaunchedMissionAfterFiveSeconds) {
   directWin = win;
   directLost = !win;
   BuildScene(/*directLaunch=*/true, kDocks);
-  Seconds(4.9f);
+  RunSeconds(4.9f);
   EXPECT_EQ(Config::Step, Config::stepInGameButNotReady);
-  Seconds(0.2f);
+  RunSeconds(0.2f);
   EXPECT_EQ(Config::Step, win ? Config::stepWinMission : Config::stepFinFailed);
 }
 
@@ -493,11 +485,11 @@ TEST_F(ManageMissionTest, TheRefuelStopShowsItsNoticeFor1point8Seconds) {
   EXPECT_EQ(Config::Step, Config::stepRefuel);
   EXPECT_FALSE(Config::showGUI);
   EXPECT_FLOAT_EQ(body->drag(), 0.5f);
-  Frames(1);
+  RunFrames(1);
   EXPECT_NE(GameObject::Find("NoFuel"), nullptr);
-  Seconds(1.7f);
+  RunSeconds(1.7f);
   EXPECT_NE(GameObject::Find("NoFuel"), nullptr);
-  Seconds(0.2f);
+  RunSeconds(0.2f);
   EXPECT_EQ(GameObject::Find("NoFuel"), nullptr);
 }
 

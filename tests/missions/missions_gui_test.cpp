@@ -21,17 +21,16 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
 #include "state/init_missions.h"
 #include "state/pref_keys.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class MissionsGuiTest : public ::testing::Test {
+class MissionsGuiTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     RegisterMissionScreens();
     ads().SetScriptPolicy(true);
@@ -51,11 +50,6 @@ class MissionsGuiTest : public ::testing::Test {
     list = FindObjectOfType<MissionsGui>(true);
     ASSERT_NE(list, nullptr);
   }
-  void TearDown() override { LanguageManager::mLanguage = LanguageManager::English; }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
-  }
   AdService& ads() { return engine.service<AdService>(); }
   int OpenCount() const {
     int open = 0;
@@ -67,10 +61,9 @@ class MissionsGuiTest : public ::testing::Test {
   // refreshed list.
   void Open() {
     ASSERT_EQ(OperationRegistry::Call("MissionsGui.Open", {}), "");
-    Frames(1);
+    RunFrames(1);
   }
 
-  Engine engine;
   MissionsGui* list = nullptr;
 };
 
@@ -112,7 +105,7 @@ TEST_F(MissionsGuiTest, EachWatchedVideoUnlocksOneMoreMissionAndAFailedOneAlerts
     LanguageManager::mLanguage = language;
     ads().SetScriptPolicy(false);
     list->AD_Unlock();
-    Frames(2);
+    RunFrames(2);
     EXPECT_EQ(ads().alerts().back(), language == LanguageManager::Chinese
                                          ? "请观看完整视频以获得奖励!"
                                          : "Watch the full video to get rewarded!");
@@ -134,14 +127,14 @@ TEST_F(MissionsGuiTest, EachWatchedVideoUnlocksOneMoreMissionAndAFailedOneAlerts
         message.at(2) == true)
       ++videos;
   EXPECT_EQ(videos, 1);
-  Frames(2);
+  RunFrames(2);
   EXPECT_EQ(OpenCount(), 2);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kUnlockLevel, 0), 2);
 
   // The count keeps growing past the list's end.
   PlayerPrefs::SetInt(PrefKeys::kUnlockLevel, 24);
   list->AD_Unlock();
-  Frames(2);
+  RunFrames(2);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kUnlockLevel, 0), 25);
   EXPECT_EQ(OpenCount(), 24);
 }
@@ -154,7 +147,7 @@ TEST_F(MissionsGuiTest, ChoosingAMissionPreparesItBehindAFadeAndShowsItsLoadingS
   // Outside the list step the click does nothing.
   Config::Step = Config::stepInGameButNotReady;
   item.bt->onClick.Invoke();
-  Frames(1);
+  RunFrames(1);
   EXPECT_EQ(GameObject::Find(FadeIn::kResourceName), nullptr);
   EXPECT_EQ(Config::MissionStep, Config::mstepNone);
 
@@ -173,18 +166,18 @@ TEST_F(MissionsGuiTest, ChoosingAMissionPreparesItBehindAFadeAndShowsItsLoadingS
   GameObject* fade = GameObject::Find(FadeIn::kResourceName);
   ASSERT_NE(fade, nullptr);
   auto* fadeIn = fade->GetComponent<FadeIn>();
-  Frames(18);  // 0.3 s
+  RunFrames(18);  // 0.3 s
   EXPECT_NEAR(fadeIn->img->color.a, 0.3f * FadeIn::kRate, 0.03f);
-  Frames(30);
+  RunFrames(30);
   EXPECT_FLOAT_EQ(fadeIn->img->color.a, 1.0f);
   EXPECT_NE(GameObject::Find(FadeIn::kResourceName), nullptr);
 
   // The start button launches the mission; the fade goes.
-  Frames(60);  // the preparation's second
+  RunFrames(60);  // the preparation's second
   screen->BtGo->GetComponent<Button>()->onClick.Invoke();
   EXPECT_EQ(Config::MissionStep, Config::mstepInGame);
   EXPECT_FALSE(screen->shown());
-  Frames(2);
+  RunFrames(2);
   EXPECT_EQ(GameObject::Find(FadeIn::kResourceName), nullptr);
 }
 

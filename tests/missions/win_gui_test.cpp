@@ -21,17 +21,16 @@
 #include "platform/ui/ui.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
 #include "state/init_missions.h"
 #include "state/pref_keys.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class WinGuiTest : public ::testing::Test {
+class WinGuiTest : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetGameState();
     RegisterContent();
     RegisterMissionScreens();
     engine.service<AdService>().SetScriptPolicy(true);
@@ -43,12 +42,7 @@ class WinGuiTest : public ::testing::Test {
     dialog = FindObjectOfType<WinGui>(true);
     ASSERT_NE(dialog, nullptr);
   }
-  void TearDown() override { LanguageManager::mLanguage = LanguageManager::English; }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60) + 1); }
+  void Seconds(float s) { RunFrames(static_cast<int>(s * 60) + 1); }
 
   // The end of a won run of catalogue mission `id`, as the track's
   // controller leaves it, and the manager's showing of the win panel.
@@ -62,7 +56,7 @@ class WinGuiTest : public ::testing::Test {
   }
   void CloseWin() {
     UIManager::instance().HidePanel<WinPanel>();
-    Frames(40);  // the slide-out and the removal
+    RunFrames(40);  // the slide-out and the removal
   }
   static BrawnManager& store() { return BrawnManager::instance(); }
   static int Pref(const std::string& key) { return PlayerPrefs::GetInt(key, 0); }
@@ -70,7 +64,6 @@ class WinGuiTest : public ::testing::Test {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
   }
 
-  Engine engine;
   WinGui* dialog = nullptr;
 };
 
@@ -111,7 +104,7 @@ TEST_F(WinGuiTest, TheWinPaysIntoTheOneBalanceAtOnceAndSavesIt) {
   EXPECT_FALSE(PlayerPrefs::Store().HasUnsavedChanges());
 
   // Leaving the panel on the next frame changes nothing of it.
-  Frames(1);
+  RunFrames(1);
   CloseWin();
   Seconds(4);
   EXPECT_EQ(store().Coins(), 1550);
@@ -234,16 +227,16 @@ TEST_F(WinGuiTest, TheCountRunsUpFromTheOneBalanceAndTheStarsPopIn) {
 
 TEST_F(WinGuiTest, TheDialogMakesWayForAPanelOpenedOverTheWinPanel) {
   Win(1, 1);
-  Frames(1);
+  RunFrames(1);
   auto* group = dialog->GetComponent<CanvasGroup>();
   EXPECT_EQ(group->alpha, 1.0f);
   // The stamina offer of "next" comes over the win panel.
   UIManager::instance().ShowPanel("BrawnPanel");
-  Frames(1);
+  RunFrames(1);
   EXPECT_EQ(group->alpha, 0.0f);
   EXPECT_FALSE(group->blocksRaycasts);
   UIManager::instance().HidePanel("BrawnPanel");
-  Frames(40);
+  RunFrames(40);
   EXPECT_EQ(group->alpha, 1.0f);
   EXPECT_TRUE(group->blocksRaycasts);
 }

@@ -17,14 +17,6 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 class BrawnManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PlayerPrefs::ResetInMemory();
-    BrawnManager::ResetInstance();
-  }
-  void TearDown() override {
-    BrawnManager::ResetInstance();
-    PlayerPrefs::ResetInMemory();
-  }
   BrawnManager& bm() { return BrawnManager::instance(); }
 };
 

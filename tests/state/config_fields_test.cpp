@@ -19,9 +19,6 @@ using nlohmann::json;
 
 class ConfigFieldsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Config::Reset(); }
-  void TearDown() override { Config::Reset(); }
-
   static std::string Dump(const std::string& field) {
     const std::optional<json> value = GetConfigField(field);
     return value ? value->dump() : "<missing>";

@@ -7,13 +7,7 @@
 namespace vantrel {
 namespace {
 
-class ConfigTest : public ::testing::Test {
- protected:
-  void SetUp() override { Config::Reset(); }
-  void TearDown() override { Config::Reset(); }
-};
-
-TEST_F(ConfigTest, ResetRestoresEveryKindOfFieldToItsStartValue) {
+TEST(ConfigTest, ResetRestoresEveryKindOfFieldToItsStartValue) {
   Config::debugint = 7.5f;
   Config::DEBUG = true;
   Config::BundleID = "other";
@@ -66,7 +60,7 @@ TEST_F(ConfigTest, ResetRestoresEveryKindOfFieldToItsStartValue) {
   EXPECT_EQ(Config::guiskin, nullptr);
 }
 
-TEST_F(ConfigTest, ResetDoesNotDestroyAMissionSomeoneStillHolds) {
+TEST(ConfigTest, ResetDoesNotDestroyAMissionSomeoneStillHolds) {
   auto mission = std::make_shared<OneMission>();
   mission->Id = 12;
   Config::currentMISSION = mission;

@@ -12,11 +12,7 @@ namespace {
 
 class CosSinFastTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Config::Reset();
-    CosSinFast::InitTab();
-  }
-  void TearDown() override { Config::Reset(); }
+  void SetUp() override { CosSinFast::InitTab(); }
 };
 
 TEST_F(CosSinFastTest, TablesFollowTheAccumulatedSinglePrecisionAngle) {
@@ -84,7 +80,6 @@ TEST_F(CosSinFastTest, AZeroPeriodGivesTheFirstEntry) {
 }
 
 TEST(CosSinFastBeforeInitTest, ALookupBeforeInitTabBuildsTheTables) {
-  Config::Reset();
   CosSinFast::mSin.clear();
   CosSinFast::mCos.clear();
   CosSinFast::mconst = 0.0f;

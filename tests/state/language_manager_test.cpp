@@ -20,7 +20,6 @@ class LanguageManagerTest : public ::testing::Test {
       if (value) saved_[i] = value;
       unsetenv(kVariables[i]);
     }
-    LanguageManager::mLanguage = LanguageManager::English;
   }
   void TearDown() override {
     for (int i = 0; i < 3; ++i) {
@@ -30,7 +29,6 @@ class LanguageManagerTest : public ::testing::Test {
         unsetenv(kVariables[i]);
       }
     }
-    LanguageManager::mLanguage = LanguageManager::English;
   }
 
   std::optional<std::string> saved_[3];

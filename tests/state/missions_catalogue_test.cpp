@@ -11,18 +11,6 @@
 namespace vantrel {
 namespace {
 
-class MissionsCatalogueTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Config::Reset();
-    LanguageManager::mLanguage = LanguageManager::English;
-  }
-  void TearDown() override {
-    Config::Reset();
-    LanguageManager::mLanguage = LanguageManager::English;
-  }
-};
-
 struct Expected {
   int spotId;
   const char* english;
@@ -48,7 +36,7 @@ const Expected kExpected[24] = {
     {8, "Bridge Track", 14300, 145, 1, 3500},   {5, "Church Track", 11800, 100, 1, 3500},
 };
 
-TEST_F(MissionsCatalogueTest, BuildsTheTwentyFourRecordsOfTheCampaign) {
+TEST(MissionsCatalogueTest, BuildsTheTwentyFourRecordsOfTheCampaign) {
   InitMissions::setAllMissions();
   ASSERT_NE(Config::AllMissions, nullptr);
   ASSERT_EQ(Config::AllMissions->size(), 24u);
@@ -81,7 +69,7 @@ TEST_F(MissionsCatalogueTest, BuildsTheTwentyFourRecordsOfTheCampaign) {
   }
 }
 
-TEST_F(MissionsCatalogueTest, RebuildingReplacesTheRecordsInTheSameList) {
+TEST(MissionsCatalogueTest, RebuildingReplacesTheRecordsInTheSameList) {
   InitMissions::setAllMissions();
   const MissionListPtr first = Config::AllMissions;
   (*first)[0]->coin = 1;
@@ -92,7 +80,7 @@ TEST_F(MissionsCatalogueTest, RebuildingReplacesTheRecordsInTheSameList) {
   EXPECT_EQ((*Config::AllMissions)[0]->coin, 500);
 }
 
-TEST_F(MissionsCatalogueTest, TrackNamesFollowTheLanguageAtBuildTime) {
+TEST(MissionsCatalogueTest, TrackNamesFollowTheLanguageAtBuildTime) {
   const struct {
     int language;
     const char* mission6;
@@ -114,7 +102,7 @@ TEST_F(MissionsCatalogueTest, TrackNamesFollowTheLanguageAtBuildTime) {
   EXPECT_EQ((*Config::AllMissions)[5]->line1, "Speed Track");
 }
 
-TEST_F(MissionsCatalogueTest, EveryChineseTrackNameMatchesItsSpot) {
+TEST(MissionsCatalogueTest, EveryChineseTrackNameMatchesItsSpot) {
   LanguageManager::mLanguage = LanguageManager::Chinese;
   InitMissions::setAllMissions();
   const char* bySpot[9] = {nullptr,    "码头赛道", "急速赛道", "山地赛道", "公园赛道",

@@ -4,16 +4,16 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "state/scene_utilities.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class SceneUtilitiesTest : public ::testing::Test {
+class SceneUtilitiesTest : public EngineFixture {
  protected:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(0.1f);
   }
-  Engine engine;
 };
 
 TEST_F(SceneUtilitiesTest, TimedRemovalWaitsForScaledTime) {

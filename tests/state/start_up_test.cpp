@@ -10,8 +10,8 @@
 #include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/game_state_reset.h"
 #include "state/start_up.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -23,10 +23,7 @@ struct ScreenCase {
   bool tablet, miniTablet, mini;
 };
 
-class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
- protected:
-  void SetUp() override { Config::Reset(); }
-};
+class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenLayoutTest, ClassifiesAndLaysOut) {
   const ScreenCase& c = GetParam();
@@ -54,12 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{699, 400, 160, 699.0f / 800, 699.0f / 800, 800, 800.0f * 400 / 699, false, false, true},
         ScreenCase{700, 400, 160, 0.875f, 0.875f, 800, 800.0f * 400 / 700, false, false, false}));
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    RegisterContent();
-  }
+  void SetUp() override { RegisterContent(); }
   StartUp* Create(bool fromInGame, bool initCar, int force = 0) {
     Engine::BuildScope scope;
     auto* s = GameObject::Create("StartUp")->AddComponent<StartUp>();
@@ -68,7 +62,6 @@ class StartUpTest : public ::testing::Test {
     s->forceModeNormalDrift = force;
     return s;
   }
-  Engine engine;
 };
 
 TEST_F(StartUpTest, LoadsSettingsOnceAndCreatesTheCarAtTheSpawnPoint) {

@@ -17,11 +17,7 @@ namespace {
 
 class UtilsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Config::Reset();
-    Random::InitState(1234);
-  }
-  void TearDown() override { Config::Reset(); }
+  void SetUp() override { Random::InitState(1234); }
 };
 
 TEST_F(UtilsTest, DistanceFastIgnoresHeight) {

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -46,12 +47,9 @@ class Recorder : public Component {
   }
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    journal.clear();
-    Debug::Clear();
-  }
+  void SetUp() override { journal.clear(); }
   Recorder* Make(const std::string& name, const std::string& tagText, Transform* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
     auto* r = go->AddComponent<Recorder>();
@@ -63,7 +61,6 @@ class EngineTest : public ::testing::Test {
     journal.clear();
     return out;
   }
-  Engine engine;
 };
 
 using Lines = std::vector<std::string>;

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
 class Host : public Component {};
 
-class ScheduleTest : public ::testing::Test {
+class ScheduleTest : public EngineFixture {
  protected:
-  Engine engine;
   Host* host = GameObject::Create("host")->AddComponent<Host>();
   std::vector<std::string> seen;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -51,10 +52,8 @@ class ContactRecorder : public Component {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineFixture {
  protected:
-  Engine engine;
-
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) engine.RunFrame(kStep);
   }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "car/terrain_texture.h"
-#include "platform/core/engine.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -29,10 +29,8 @@ std::shared_ptr<TerrainData> HillData() {
   return data;
 }
 
-class TerrainTest : public ::testing::Test {
+class TerrainTest : public EngineFixture {
  protected:
-  Engine engine;
-
   Terrain* MakeTerrain(std::shared_ptr<TerrainData> data, Vector3 position, bool collider = true) {
     GameObject* go = GameObject::Create("Terrain");
     go->transform().setPosition(position);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/application.h"
-#include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -61,16 +61,9 @@ void ExpectWellFormed(const Mesh& m, bool closed, Vector3 centre = Vector3::zero
   EXPECT_LT((m.bounds.size - loose.size).magnitude(), 1e-3f);
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    oldWidth_ = Screen::width();
-    oldHeight_ = Screen::height();
-    oldDpi_ = Screen::dpi();
-    Screen::SetResolution(800, 600, 96);
-    RenderSettings::Reset();
-  }
-  void TearDown() override { Screen::SetResolution(oldWidth_, oldHeight_, oldDpi_); }
+  void SetUp() override { Screen::SetResolution(800, 600, 96); }
 
   Camera* MakeCamera(Vector3 position, Vector3 lookAt, const std::string& tag = "MainCamera") {
     GameObject* go = GameObject::Create("Main Camera");
@@ -86,12 +79,6 @@ class RenderTest : public ::testing::Test {
     go->AddComponent<MeshFilter>()->mesh = Meshes::Box(size);
     return go->AddComponent<MeshRenderer>();
   }
-
-  Engine engine_;
-
- private:
-  int oldWidth_ = 0, oldHeight_ = 0;
-  float oldDpi_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -418,7 +405,7 @@ class ParticleTest : public RenderTest {
     emitter_->startLifetime = 0.55f;
   }
   void Run(int frames, float dt = 0.1f) {
-    for (int i = 0; i < frames; ++i) engine_.RunFrame(dt);
+    for (int i = 0; i < frames; ++i) engine.RunFrame(dt);
   }
   ParticleEmitter* emitter_ = nullptr;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -36,11 +37,9 @@ class FakePresenter : public AdPresenter {
   void ShowScreen(const std::string& message) override { screens.push_back(message); }
 };
 
-class AdServiceTest : public ::testing::Test {
+class AdServiceTest : public EngineFixture {
  protected:
-  void SetUp() override { Debug::Clear(); }
   AdService& ads() { return engine.service<AdService>(); }
-  void Frame() { engine.RunFrame(1.0f / 60); }
 
   // Asks for a video whose answers are appended to `results`.
   void AskVideo(const std::string& reason, AdService::OwnerToken owner = std::nullopt) {
@@ -48,7 +47,6 @@ class AdServiceTest : public ::testing::Test {
                                std::move(owner));
   }
 
-  Engine engine;
   std::vector<bool> results;
 };
 
@@ -80,12 +78,12 @@ TEST_F(AdServiceTest, EveryVideoModeAnswersExactlyOnceOnTheNextFrame) {
 
     AskVideo("Coins");
     EXPECT_TRUE(results.empty()) << "answered inside the request";
-    Frame();
+    RunFrames(1);
     EXPECT_EQ(results, std::vector<bool>{c.expected});
     // A late extra answer from the presenter pays nothing more.
     for (auto& answer : presenter.answers) answer(!c.expected);
-    Frame();
-    Frame();
+    RunFrames(1);
+    RunFrames(1);
     EXPECT_EQ(results, std::vector<bool>{c.expected});
     EXPECT_EQ(presenter.reasons.size(), c.policy.has_value() ? 0u : presenter.answers.size());
     EXPECT_EQ(ads().pendingCount(), 0u);
@@ -97,14 +95,14 @@ TEST_F(AdServiceTest, PresenterAnswerIsDeliveredTheFrameAfterItIsGiven) {
   FakePresenter presenter;
   ads().SetPresenter(&presenter);
   AskVideo("fuel");
-  for (int i = 0; i < 5; ++i) Frame();  // the overlay counts down
+  for (int i = 0; i < 5; ++i) RunFrames(1);  // the overlay counts down
   EXPECT_TRUE(results.empty());
   ASSERT_EQ(presenter.answers.size(), 1u);
   EXPECT_EQ(ads().pendingCount(), 1u);
 
   presenter.answers[0](true);
   EXPECT_TRUE(results.empty());
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results, std::vector<bool>{true});
 }
 
@@ -113,10 +111,10 @@ TEST_F(AdServiceTest, ReplacingThePresenterAnswersItsShowingVideosFalse) {
   ads().SetPresenter(&first);
   AskVideo("unLock");
   ads().SetPresenter(&second);
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results, std::vector<bool>{false});
   first.answers[0](true);  // the old overlay finishing late changes nothing
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results, std::vector<bool>{false});
 }
 
@@ -146,7 +144,7 @@ TEST_F(AdServiceTest, AnswersForADeadOwnerAreDroppedOthersStillArrive) {
                              std::weak_ptr<const void>(liveOwner));
   ads().RequestCustomImage(1, [&](std::shared_ptr<Sprite>) { arrived.push_back("unowned"); });
   goneOwner.reset();
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(arrived, (std::vector<std::string>{"live video", "unowned"}));
   EXPECT_EQ(ads().pendingCount(), 0u);
 }
@@ -156,9 +154,9 @@ TEST_F(AdServiceTest, RequestsMadeWhileAnsweringWaitForTheFollowingFrame) {
     results.push_back(ok);
     AskVideo("Draws");
   });
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results.size(), 1u);
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results.size(), 2u);
 }
 
@@ -171,9 +169,9 @@ TEST_F(AdServiceTest, RequestsFromAnEarlierHookOfTheSameFrameWaitForTheNextFrame
   });
   ads();
   ask = true;
-  Frame();
+  RunFrames(1);
   EXPECT_TRUE(results.empty());
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results, std::vector<bool>{true});
 }
 
@@ -185,7 +183,7 @@ TEST_F(AdServiceTest, ChannelAndPictureAnswersArriveNextFrame) {
     seen->safeSize += 1000;  // runs after the channel answer
   });
   EXPECT_FALSE(seen.has_value());
-  Frame();
+  RunFrames(1);
   ASSERT_TRUE(seen.has_value());
   EXPECT_FALSE(seen->moreGames);
   EXPECT_TRUE(seen->ysclBtn);
@@ -203,7 +201,7 @@ TEST_F(AdServiceTest, ChannelAndPictureAnswersArriveNextFrame) {
   custom.safeSize = 44;
   ads().RequestChannelInfo([&](const ChannelObj& c) { seen = c; });
   ads().SetChannel(custom);  // set before the answer goes out: the caller sees it
-  Frame();
+  RunFrames(1);
   EXPECT_TRUE(seen->moreGames);
   EXPECT_TRUE(seen->showLogout);
   EXPECT_EQ(seen->mail, "help@example.invalid");
@@ -238,7 +236,7 @@ TEST_F(AdServiceTest, RecordsEveryMessageWithoutCallbacksAndTakingClearsIt) {
   // Screens reach the presenter, vibrations do not; null callbacks are safe.
   EXPECT_EQ(presenter.screens, std::vector<std::string>{"YinSiZhengCe"});
   EXPECT_EQ(presenter.alertsShown, std::vector<std::string>{"Congratulations!"});
-  Frame();
+  RunFrames(1);
   EXPECT_EQ(results, std::vector<bool>{true});
 }
 

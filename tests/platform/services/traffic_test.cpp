@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/core/random.h"
 #include "platform/services/traffic.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -22,7 +22,7 @@ TrafficLane Straight(const std::string& name, Vector3 from, Vector3 to) {
   return lane;
 }
 
-class TrafficTest : public ::testing::Test {
+class TrafficTest : public EngineFixture {
  protected:
   void SetUp() override {
     Random::InitState(7);
@@ -41,7 +41,6 @@ class TrafficTest : public ::testing::Test {
     return std::hypot(d.x, d.z);
   }
 
-  Engine engine;
   GameObject* player = nullptr;
   GameObject* container = nullptr;
   TrafficSpawner* spawner = nullptr;

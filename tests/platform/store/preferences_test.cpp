@@ -423,7 +423,6 @@ TEST_F(PreferencesTest, ASaveBlockedByAnotherWriterRetriesLater) {
 }
 
 TEST(PlayerPrefsTest, FacadeFollowsTheInstalledStore) {
-  PlayerPrefs::ResetInMemory();
   PlayerPrefs::SetInt("where", 1);
   EXPECT_TRUE(PlayerPrefs::Store().inMemory());
 

@@ -12,6 +12,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -28,11 +29,10 @@ class GuiProbe : public Component {
   }
 };
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public EngineFixture {
  protected:
   void SetUp() override {
     Screen::SetResolution(kScreenW, kScreenH, 160);
-    Debug::Clear();
     gui = &engine.service<GuiSystem>();
     auto skin = std::make_shared<GUISkin>();
     skin->name = "hud";
@@ -45,8 +45,6 @@ class GuiTest : public ::testing::Test {
     GUI::setSkin(skin);
     probe = GameObject::Create("probe")->AddComponent<GuiProbe>();
   }
-  void TearDown() override { Screen::SetResolution(1280, 720, 160); }
-
   // Two buttons of one style, A near the top and B near the bottom of the
   // screen, placed so that a touch whose y was not flipped hits the other.
   void UseTwoButtons() {
@@ -65,7 +63,6 @@ class GuiTest : public ::testing::Test {
 
   static constexpr Rect kButtonA{100, 50, 120, 40};   // GUI y 50..90
   static constexpr Rect kButtonB{100, 510, 120, 40};  // GUI y 510..550
-  Engine engine;
   GuiSystem* gui = nullptr;
   GuiProbe* probe = nullptr;
   std::shared_ptr<Texture2D> background = std::make_shared<Texture2D>(4, 4, "hud-bg");

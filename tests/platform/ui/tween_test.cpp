@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -51,14 +51,13 @@ class StartsTweenInUpdate : public Component {
   bool started_ = false;
 };
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public EngineFixture {
  protected:
   void Frames(int n, float dt = 1.0f / 64) {
     for (int i = 0; i < n; ++i) engine.RunFrame(dt);
   }
   Transform& Make(const std::string& name) { return GameObject::Create(name)->transform(); }
 
-  Engine engine;
   Transform& tr = Make("form");
   std::vector<std::string> journal;
 };

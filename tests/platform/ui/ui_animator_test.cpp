@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -56,10 +56,9 @@ TEST(UIAnimStateTest, SamplesKeyframesInTurnAndHoldsTheLastPose) {
   EXPECT_FALSE(eased.usesAlpha());
 }
 
-class UIAnimatorTest : public ::testing::Test {
+class UIAnimatorTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Debug::Clear();
     go = CreateUIObject("label", nullptr);
     text = go->AddComponent<Text>();
     text->color = Color::white();
@@ -82,7 +81,6 @@ class UIAnimatorTest : public ::testing::Test {
   }
   float ScaleX() const { return go->transform().localScale().x; }
 
-  Engine engine;
   GameObject* go = nullptr;
   Text* text = nullptr;
   UIAnimator* animator = nullptr;

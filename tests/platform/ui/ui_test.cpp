@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
-#include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "support/engine_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineFixture {
  protected:
   void SetUp() override {
     Screen::SetResolution(1600, 960, 160);
@@ -16,7 +16,6 @@ class UiTest : public ::testing::Test {
     canvas = canvasObject->AddComponent<Canvas>();
     canvas->referenceResolution = {800, 480};
   }
-  void TearDown() override { Screen::SetResolution(1280, 720, 160); }
 
   Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
     GameObject* go = CreateUIObject(name, parent ? parent : &canvasObject->transform());
@@ -31,7 +30,6 @@ class UiTest : public ::testing::Test {
     engine.RunFrame(1.0f / 60);
   }
 
-  Engine engine;
   GameObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 };

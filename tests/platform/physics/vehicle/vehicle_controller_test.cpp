@@ -189,7 +189,6 @@ class VehicleControllerTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
   }
   void Frame() { engine->RunFrame(kStep); }
-  void TearDown() override { VehicleBehaviour::SetGlobalPreset(GameVehicle::kCustomPreset); }
 
   // A 4 km square of flat road at y = 0. Two triangles rather than a box:
   // rays against a box that large come back centimetres off its surface.
