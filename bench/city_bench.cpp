@@ -3,15 +3,15 @@
 // player's car driving through downtown at full throttle.
 #include <benchmark/benchmark.h>
 
-#include "state/vehicle_rules.h"
 #include "content/content.h"
 #include "content/world.h"
 #include "platform/core/engine.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
 #include "state/config.h"
 #include "state/game_state_reset.h"
+#include "state/vehicle_rules.h"
 
 namespace vantrel {
 namespace {

@@ -25,8 +25,8 @@ void BM_FrameWithEmptyComponents(benchmark::State& state) {
     // as a scene would hold them.
     for (int i = 0; i < count / 10; ++i) {
       GameObject* parent = i % 2 ? GameObject::Find("root0") : nullptr;
-      GameObject* go = GameObject::Create("root" + std::to_string(i),
-                                          parent ? &parent->transform() : nullptr);
+      GameObject* go =
+          GameObject::Create("root" + std::to_string(i), parent ? &parent->transform() : nullptr);
       for (int k = 0; k < 10; ++k) go->AddComponent<Empty>();
     }
   }

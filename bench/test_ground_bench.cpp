@@ -4,9 +4,9 @@
 // boxes and ten static blocks), at 60 frames per second (so a fixed step in
 // most frames). The car is put back at the start every 600 frames so that it
 // stays on the ground. Goal: 1 millisecond or less per frame.
-#include <cstdlib>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "content/content.h"

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "state/vehicle_rules.h"
 #include "platform/core/engine.h"
-#include "platform/render/mesh.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/render/mesh.h"
+#include "state/vehicle_rules.h"
 
 namespace vantrel {
 namespace {

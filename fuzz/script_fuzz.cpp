@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/script_runner.h"
 
@@ -74,7 +73,8 @@ void FuzzLine(const std::string& line) {
     // deeper than they are; comparing a deeply nested value with itself
     // would overflow the stack where the game cannot, so only values that
     // nest no deeper than the game's are compared.
-    if (NestingBound(line) <= kMaxComparedNesting) Require(vantrel::ScriptValuesMatch(value, value));
+    if (NestingBound(line) <= kMaxComparedNesting)
+      Require(vantrel::ScriptValuesMatch(value, value));
   }
 }
 

@@ -8,8 +8,8 @@
 #include "car/track_main.h"
 #include "car/track_node.h"
 #include "controls/player_move.h"
-#include "platform/physics/physics.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "state/config.h"
 
 namespace vantrel {

@@ -21,8 +21,8 @@
 // Threading: main thread only.
 #pragma once
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -44,7 +44,7 @@ int DriftPoints() {
 
 int RunAutopilotDemo(GameSession& session, std::ostream& out) {
   session.Begin();
-  nlohmann::json line = {{"mission", 1}, {"won", false}, {"stars", 0},
+  nlohmann::json line = {{"mission", 1},     {"won", false}, {"stars", 0},
                          {"driftPoints", 0}, {"seconds", 0}, {"reason", nullptr}};
   auto finish = [&](int status) {
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";

@@ -32,7 +32,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                  "window unless --headless");
   app.add_option("--data-dir", dataDir, "Folder for preferences and painted cars")
       ->default_str(DefaultDataDir().string());
-  app.add_option("--language", o.language, "Device language (default: from LC_ALL, LC_MESSAGES, LANG)")
+  app.add_option("--language", o.language,
+                 "Device language (default: from LC_ALL, LC_MESSAGES, LANG)")
       ->check(CLI::IsMember({"en", "zh"}));
   app.add_option("--screen", screen, "Screen size in pixels, WxH")->default_str("1280x720");
   app.add_option("--dpi", o.dpi, "Screen density in dots per inch")

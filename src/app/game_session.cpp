@@ -6,15 +6,15 @@
 
 #include "content/content.h"
 #include "frontend/ad_overlay.h"
-#include "state/language_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/services/ad_service.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
-#include "platform/core/application.h"
-#include "platform/audio/audio.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "state/game_state_reset.h"
+#include "state/language_manager.h"
 
 namespace vantrel {
 
@@ -55,9 +55,8 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 
   // The device language is known before any start-up runs.
   LanguageManager::ChooseFromDevice(options.language);
-  Application::setSystemLanguage(options.language.empty()
-                                     ? std::string()
-                                     : (options.language == "zh" ? "zh_CN" : "en_US"));
+  Application::setSystemLanguage(
+      options.language.empty() ? std::string() : (options.language == "zh" ? "zh_CN" : "en_US"));
 
   Application::setPersistentDataPath(options.dataDir);
   store_ = PreferenceStore::Open(options.dataDir, Clock::Now().ToCompactString());
@@ -86,7 +85,8 @@ void GameSession::Begin() {
   // The ad service's overlay lives above every panel for the whole run.
   AdOverlay::Ensure();
   // A missing start scene is logged by the load; the run goes on empty.
-  if (!engine_->LoadSceneNow(kStartSceneName)) Debug::LogError(std::string("no start scene ") + kStartSceneName);
+  if (!engine_->LoadSceneNow(kStartSceneName))
+    Debug::LogError(std::string("no start scene ") + kStartSceneName);
 }
 
 void GameSession::Frame(float seconds) {

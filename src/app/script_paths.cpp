@@ -11,10 +11,10 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/store/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/services/traffic.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/config_fields.h"
@@ -56,7 +56,8 @@ PathValue ReadPref(const std::string& key) {
   if (key.empty()) return PathValue::Fail("pref. needs a key");
   auto value = PlayerPrefs::Store().Get(key);
   if (!value) return PathValue::Ok(nullptr);
-  if (auto* i = std::get_if<int32_t>(&*value)) return PathValue::Ok({{"type", "int"}, {"value", *i}});
+  if (auto* i = std::get_if<int32_t>(&*value))
+    return PathValue::Ok({{"type", "int"}, {"value", *i}});
   if (auto* f = std::get_if<float>(&*value))
     return PathValue::Ok({{"type", "float"}, {"value", FloatToJson(*f)}});
   return PathValue::Ok({{"type", "string"}, {"value", std::get<std::string>(*value)}});

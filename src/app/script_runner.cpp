@@ -10,8 +10,8 @@
 #include "app/script_ui.h"
 #include "platform/core/input.h"
 #include "platform/core/operations.h"
-#include "platform/store/preferences.h"
 #include "platform/core/scene.h"
+#include "platform/store/preferences.h"
 #include "state/config_fields.h"
 
 namespace vantrel {
@@ -51,7 +51,8 @@ bool SplitScriptLine(const std::string& line, std::vector<ScriptWord>& words, st
         return false;
       }
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+             line[i] != '#')
         word.text += line[i++];
     }
     word.end = i;
@@ -80,8 +81,10 @@ bool NestedTooDeep(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char ch = text[i];
     if (inString) {
-      if (ch == '\\') ++i;
-      else if (ch == '"') inString = false;
+      if (ch == '\\')
+        ++i;
+      else if (ch == '"')
+        inString = false;
     } else if (ch == '"') {
       inString = true;
     } else if (ch == '[' || ch == '{') {
@@ -216,8 +219,7 @@ bool ParseFloat(const std::string& s, double& out) {
 }
 
 std::string CmdAutopilot(ScriptRunner&, const std::string&, const Words& w) {
-  if (w.size() != 2 || (w[1].text != "on" && w[1].text != "off"))
-    return "usage: autopilot on|off";
+  if (w.size() != 2 || (w[1].text != "on" && w[1].text != "off")) return "usage: autopilot on|off";
   if (w[1].text == "on")
     Autopilot::Engage();
   else
@@ -244,7 +246,8 @@ std::string CmdSeconds(ScriptRunner& r, const std::string&, const Words& w) {
 std::string CmdLoad(ScriptRunner& r, const std::string&, const Words& w) {
   if (w.size() != 2) return "usage: load SCENE";
   if (!SceneManager::Exists(w[1].text)) return "no scene named " + w[1].text;
-  if (!r.session().engine().LoadSceneNow(w[1].text)) return "scene " + w[1].text + " could not be loaded";
+  if (!r.session().engine().LoadSceneNow(w[1].text))
+    return "scene " + w[1].text + " could not be loaded";
   r.Frames(1);
   return {};
 }
@@ -273,9 +276,9 @@ std::string CmdTouch(ScriptRunner& r, const std::string&, const Words& w) {
       !ParseFloat(w[4].text, y) || id < 0 || id > 100)
     return "usage: touch ID began|moved|stationary|ended X Y";
   static const std::map<std::string, TouchPhase> kPhases = {{"began", TouchPhase::Began},
-                                                             {"moved", TouchPhase::Moved},
-                                                             {"stationary", TouchPhase::Stationary},
-                                                             {"ended", TouchPhase::Ended}};
+                                                            {"moved", TouchPhase::Moved},
+                                                            {"stationary", TouchPhase::Stationary},
+                                                            {"ended", TouchPhase::Ended}};
   auto phase = kPhases.find(w[2].text);
   if (phase == kPhases.end()) return "touch phase must be began, moved, stationary or ended";
   r.session().engine().input().InjectTouch(static_cast<int>(id), phase->second,
@@ -299,7 +302,8 @@ std::string CmdKey(ScriptRunner& r, const std::string&, const Words& w) {
 }
 
 std::string CmdCall(ScriptRunner&, const std::string&, const Words& w) {
-  if (w.size() < 2 || w[1].text.find('.') == std::string::npos) return "usage: call TYPE.OPERATION [ARGS]";
+  if (w.size() < 2 || w[1].text.find('.') == std::string::npos)
+    return "usage: call TYPE.OPERATION [ARGS]";
   OperationRegistry::Args args;
   for (size_t i = 2; i < w.size(); ++i) args.push_back(w[i].text);
   return OperationRegistry::Call(w[1].text, args);

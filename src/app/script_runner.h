@@ -8,11 +8,10 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
 
@@ -27,7 +26,8 @@ struct ScriptWord {
 
 // Splits a line into words. Returns false, with `error` set, when a quote
 // is not closed.
-[[nodiscard]] bool SplitScriptLine(const std::string& line, std::vector<ScriptWord>& words, std::string& error);
+[[nodiscard]] bool SplitScriptLine(const std::string& line, std::vector<ScriptWord>& words,
+                                   std::string& error);
 
 // VALUE of `expect` and `set`: the rest of the line from `from` read as
 // JSON (5, true, null, "a b", [1, 2]); text that is not JSON, or that nests

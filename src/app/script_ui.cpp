@@ -7,8 +7,8 @@
 #include "app/script_runner.h"
 #include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
-#include "platform/services/ad_service.h"
 #include "platform/core/engine.h"
+#include "platform/services/ad_service.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
 #include "state/config_fields.h"
@@ -41,7 +41,8 @@ GameObject* FindRoot(const std::string& name) {
 
 Text* LabelOf(GameObject& go) {
   if (auto* t = go.GetComponent<Text>()) return t;
-  if (Transform* label = go.transform().Find("Text")) return label->gameObject().GetComponent<Text>();
+  if (Transform* label = go.transform().Find("Text"))
+    return label->gameObject().GetComponent<Text>();
   return nullptr;
 }
 
@@ -88,10 +89,15 @@ PathValue ReadWidget(const std::string& path) {
   std::string error;
   GameObject* go = FindWidget(path, error);
   if (!go) return PathValue::Fail(error);
-  nlohmann::json j = {{"active", go->activeInHierarchy()}, {"text", nullptr}, {"interactable", nullptr},
-                      {"fill", nullptr}, {"value", nullptr}, {"isOn", nullptr}};
+  nlohmann::json j = {{"active", go->activeInHierarchy()},
+                      {"text", nullptr},
+                      {"interactable", nullptr},
+                      {"fill", nullptr},
+                      {"value", nullptr},
+                      {"isOn", nullptr}};
   if (Text* t = LabelOf(*go)) j["text"] = t->text;
-  if (auto* s = go->GetComponent<Selectable>()) j["interactable"] = s->interactable && GroupInteractable(*go);
+  if (auto* s = go->GetComponent<Selectable>())
+    j["interactable"] = s->interactable && GroupInteractable(*go);
   if (auto* image = go->GetComponent<Image>(); image && image->type == Image::Type::Filled)
     j["fill"] = FloatToJson(image->fillAmount);
   if (auto* slider = go->GetComponent<Slider>()) j["value"] = FloatToJson(slider->value());
@@ -133,7 +139,6 @@ GameObject* FindWidget(const std::string& path, std::string& error) {
   return current;
 }
 
-
 void RegisterUiScriptCommands() {
   ScriptRunner::RegisterCommand("click", [](ScriptRunner& r, const std::string&, const Words& w) {
     if (w.size() != 2) return std::string("usage: click PATH");
@@ -159,7 +164,8 @@ void RegisterUiScriptCommands() {
     if (w.size() < 2 || w.size() > 3 || nth < 1) return std::string("usage: gui STYLE [N]");
     GuiSystem& gui = r.session().engine().service<GuiSystem>();
     if (!gui.FindLastPassButton(w[1].text, nth))
-      return "no button " + std::to_string(nth) + " of style " + w[1].text + " in the last GUI pass";
+      return "no button " + std::to_string(nth) + " of style " + w[1].text +
+             " in the last GUI pass";
     gui.RequestClick(w[1].text, nth);
     r.Frames(1);
     return std::string();

@@ -54,8 +54,8 @@ int RunVantrelCommand(int argc, char** argv, WindowLauncher& window) {
     }
   }
   GameSession session(options);
-  const int status = options.script ? RunScript(session, *options.script)
-                                    : RunAutopilotDemo(session, std::cout);
+  const int status =
+      options.script ? RunScript(session, *options.script) : RunAutopilotDemo(session, std::cout);
   // Ended by a signal: the game has saved and closed; say how it ended.
   if (GameSession::terminationRequested()) return 128 + GameSession::terminationSignal();
   return status;

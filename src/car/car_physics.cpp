@@ -7,18 +7,18 @@
 #include "car/car_info_in_game.h"
 #include "car/drift_manager.h"
 #include "car/terrain_texture.h"
-#include "state/language_manager.h"
 #include "platform/core/application.h"
-#include "platform/render/jpeg.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics.h"
 #include "platform/core/random.h"
-#include "platform/render/render.h"
 #include "platform/core/resources.h"
-#include "platform/physics/terrain.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/terrain.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/render/jpeg.h"
+#include "platform/render/render.h"
 #include "state/config.h"
+#include "state/language_manager.h"
 #include "state/utils.h"
 
 namespace vantrel {
@@ -52,7 +52,8 @@ void CarPhysics::InputMotor(float force) {
 }
 
 void CarPhysics::InputSteer(float force) {
-  if (VehicleController* vc = vehicleController.get()) vc->setSteerInput(std::clamp(force, -1.0f, 1.0f));
+  if (VehicleController* vc = vehicleController.get())
+    vc->setSteerInput(std::clamp(force, -1.0f, 1.0f));
 }
 
 void CarPhysics::InputBreak(float force) {
@@ -150,8 +151,8 @@ void CarPhysics::SetMainTexture() {
   } else if (!info->ID.empty()) {
     Debug::LogWarning("car ID \"" + info->ID + "\" cannot name a file; stock paint kept");
   }
-  material->SetCubemap("_Cube",
-                       Resources::Load<Cubemap>("renderer/cuberenderer" + std::to_string(Config::RENDERER)));
+  material->SetCubemap("_Cube", Resources::Load<Cubemap>("renderer/cuberenderer" +
+                                                         std::to_string(Config::RENDERER)));
 }
 
 // ---------------------------------------------------------------- per step and frame
@@ -180,7 +181,8 @@ void CarPhysics::Update() {
 void CarPhysics::StepDrift(float dt) {
   if (!isDrifting) return;
   speedDelayDrift += dt * accspeedDelayDrift * static_cast<float>(sensDrift);
-  speedDelayDrift = std::clamp(speedDelayDrift, -0.48f * maxspeedDelayDrift, 1.1f * maxspeedDelayDrift);
+  speedDelayDrift =
+      std::clamp(speedDelayDrift, -0.48f * maxspeedDelayDrift, 1.1f * maxspeedDelayDrift);
   delayDrift += speedDelayDrift * dt * 45.0f;
   if (DriftManager* dm = driftManager.get()) dm->UpdateWheel(delayDrift);
   isDriftScoring = false;

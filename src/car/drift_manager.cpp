@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/math/math.h"
 #include "platform/core/time.h"
+#include "platform/math/math.h"
 #include "state/brawn_manager.h"
 #include "state/scene_utilities.h"
 #include "state/utils.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "platform/physics/terrain.h"
 
 namespace vantrel {

@@ -6,13 +6,13 @@
 #include "car/car_physics.h"
 #include "car/drift_manager.h"
 #include "car/track_node.h"
-#include "state/language_manager.h"
 #include "platform/audio/audio.h"
-#include "platform/services/led_sign.h"
-#include "platform/physics/physics.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/services/led_sign.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
+#include "state/language_manager.h"
 #include "state/utils.h"
 
 namespace vantrel {

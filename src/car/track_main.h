@@ -18,8 +18,8 @@
 #include <string>
 
 #include "car/param2point.h"
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 
@@ -79,9 +79,9 @@ class TrackMain : public Component {
   };
   std::function<void()> winMission;
   std::function<void()> lostMission;
-  std::function<AudioSource*()> findMusic;   // the mission music, read at Start
-  std::function<PlayerLink()> findPlayer;    // the player's car, read at Start
-  std::function<void()> stopPlayer;          // releases the controls at the finish
+  std::function<AudioSource*()> findMusic;  // the mission music, read at Start
+  std::function<PlayerLink()> findPlayer;   // the player's car, read at Start
+  std::function<void()> stopPlayer;         // releases the controls at the finish
   Ref<AudioSource> audioMusic;
 
   // Operations.

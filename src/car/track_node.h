@@ -2,8 +2,8 @@
 // driving direction there; the course is a chain of nodes linked both ways.
 #pragma once
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

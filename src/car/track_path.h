@@ -6,8 +6,8 @@
 // course builders run it once after placing the nodes.
 #pragma once
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -1,9 +1,9 @@
 #include "car/track_tuto.h"
 
-#include "platform/render/material.h"
-#include "platform/store/preferences.h"
-#include "platform/render/renderer.h"
 #include "platform/core/time.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/store/preferences.h"
 #include "state/config.h"
 #include "state/pref_keys.h"
 

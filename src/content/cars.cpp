@@ -10,10 +10,10 @@
 #include "controls/input_sources.h"
 #include "controls/player_move.h"
 #include "platform/audio/audio.h"
-#include "platform/physics/physics.h"
-#include "platform/render/render.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/render/render.h"
 
 namespace vantrel {
 
@@ -51,14 +51,14 @@ std::shared_ptr<Mesh> CarBodyMesh(int number) {
   };
   auto mesh = Meshes::Merge(
       {
-          part({1.64f, 0.55f, 4.2f}, livery.body, {0, 0.12f, 0}),         // lower body
-          part({1.66f, 0.3f, 1.9f}, livery.doors, {0, 0.17f, -0.1f}),     // door panels
-          part({1.5f, 0.42f, 2.0f}, glass, {0, 0.6f, -0.25f}),            // cabin
-          part({1.42f, 0.06f, 1.8f}, livery.doors, {0, 0.84f, -0.25f}),   // roof
+          part({1.64f, 0.55f, 4.2f}, livery.body, {0, 0.12f, 0}),                     // lower body
+          part({1.66f, 0.3f, 1.9f}, livery.doors, {0, 0.17f, -0.1f}),                 // door panels
+          part({1.5f, 0.42f, 2.0f}, glass, {0, 0.6f, -0.25f}),                        // cabin
+          part({1.42f, 0.06f, 1.8f}, livery.doors, {0, 0.84f, -0.25f}),               // roof
           part({0.5f, 0.12f, 0.25f}, {0.9f, 0.1f, 0.1f, 1}, {-0.27f, 0.93f, -0.1f}),  // red light
           part({0.5f, 0.12f, 0.25f}, {0.1f, 0.3f, 1.0f, 1}, {0.27f, 0.93f, -0.1f}),   // blue light
-          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, 2.12f}),          // front bumper
-          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, -2.12f}),         // rear bumper
+          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, 2.12f}),   // front bumper
+          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, -2.12f}),  // rear bumper
       },
       "Car" + std::to_string(number));
   return mesh;
@@ -120,10 +120,10 @@ GameObject* MakeCar(int number) {
 // A tire model: the tire about the X axis (the wheel's axle) with its rim,
 // whose colour and size tell the models apart.
 GameObject* MakeTire(int number) {
-  const Color rims[kTireCount] = {
-      {0.75f, 0.76f, 0.80f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.85f, 0.65f, 0.15f, 1},
-      {0.80f, 0.15f, 0.15f, 1}, {0.20f, 0.45f, 0.90f, 1}, {0.95f, 0.95f, 0.97f, 1},
-      {0.25f, 0.70f, 0.35f, 1}, {0.55f, 0.25f, 0.75f, 1}};
+  const Color rims[kTireCount] = {{0.75f, 0.76f, 0.80f, 1}, {0.15f, 0.15f, 0.17f, 1},
+                                  {0.85f, 0.65f, 0.15f, 1}, {0.80f, 0.15f, 0.15f, 1},
+                                  {0.20f, 0.45f, 0.90f, 1}, {0.95f, 0.95f, 0.97f, 1},
+                                  {0.25f, 0.70f, 0.35f, 1}, {0.55f, 0.25f, 0.75f, 1}};
   const Color rim = rims[number % kTireCount];
   const float rimRadius = 0.17f + 0.01f * static_cast<float>(number % 4);
   const Quaternion axle = Quaternion::Euler(0, 0, 90);
@@ -135,7 +135,8 @@ GameObject* MakeTire(int number) {
           {Meshes::Cylinder(rimRadius, 0.26f, 12, rim),
            Matrix4x4::TRS(Vector3::zero(), axle, Vector3::one())},
           // A spoke across the rim, so that the wheel is seen to turn.
-          {Meshes::Box({0.27f, 0.05f, rimRadius * 1.9f}, Color(rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 1)),
+          {Meshes::Box({0.27f, 0.05f, rimRadius * 1.9f},
+                       Color(rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 1)),
            Matrix4x4::TRS(Vector3::zero(), Quaternion::identity(), Vector3::one())},
       },
       "Tire" + std::to_string(number));

@@ -1,9 +1,9 @@
 #include "content/content.h"
 
+#include "car/car_physics.h"
 #include "content/mission_prefabs.h"
 #include "content/missions_scene.h"
 #include "content/panels_missions.h"
-#include "car/car_physics.h"
 #include "frontend/game_panel.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/engine.h"

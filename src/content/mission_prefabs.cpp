@@ -3,8 +3,6 @@
 // that the links and the facing are exactly what the game reads at run time.
 #include "content/mission_prefabs.h"
 
-#include "missions/track_links.h"
-
 #include <memory>
 #include <string>
 
@@ -13,11 +11,12 @@
 #include "car/track_path.h"
 #include "car/track_tuto.h"
 #include "content/track_data.h"
+#include "missions/track_links.h"
 #include "platform/audio/audio.h"
-#include "platform/services/led_sign.h"
 #include "platform/core/object.h"
-#include "platform/render/render.h"
 #include "platform/core/resources.h"
+#include "platform/render/render.h"
+#include "platform/services/led_sign.h"
 
 namespace vantrel {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "content/content.h"
-#include "frontend/sprites.h"
-#include "frontend/ui_builder.h"
 #include "frontend/gird_panel.h"
 #include "frontend/sign_panel.h"
+#include "frontend/sprites.h"
 #include "frontend/turn_panel.h"
+#include "frontend/ui_builder.h"
 #include "platform/core/operations.h"
 #include "platform/core/resources.h"
 
@@ -17,7 +17,6 @@ namespace vantrel {
 namespace {
 
 RectTransform* Rect(GameObject* go) { return go->GetComponent<RectTransform>(); }
-
 
 // A label that fills its parent and takes no touches.
 void MakeStretchedLabel(GameObject* parent, const char* zh, const char* en, int fontSize) {

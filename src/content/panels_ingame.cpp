@@ -5,11 +5,11 @@
 #include "car/drift_manager.h"
 #include "content/content.h"
 #include "content/drift_panel.h"
-#include "frontend/ui_builder.h"
 #include "frontend/game_button.h"
 #include "frontend/game_panel.h"
 #include "frontend/get_fuel_panel.h"
 #include "frontend/pause_panel.h"
+#include "frontend/ui_builder.h"
 #include "platform/core/operations.h"
 #include "platform/core/resources.h"
 
@@ -78,8 +78,8 @@ GameObject* MakeGetFuelPanel() {
   ui::MakeImage(form, "fuelIcon", {0, 50}, {110, 110}, ui::kRed);
   ui::MakeBilingualLabel(form, "hint", "观看视频加满油箱", "Watch a video to fill the tank",
                          {0, -40}, {640, 50}, 28);
-  panel->freeBtn = ui::MakeButton(form, "freeBtn", "免费加油", "Free fuel", {130, -140},
-                                  {240, 80}, ui::kGreen, 30);
+  panel->freeBtn = ui::MakeButton(form, "freeBtn", "免费加油", "Free fuel", {130, -140}, {240, 80},
+                                  ui::kGreen, 30);
   panel->noBtn =
       ui::MakeButton(form, "noBtn", "放弃", "Give up", {-130, -140}, {240, 80}, ui::kGrey, 30);
   return root;

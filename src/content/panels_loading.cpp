@@ -5,12 +5,12 @@
 #include <string>
 
 #include "content/content.h"
-#include "frontend/sprites.h"
-#include "frontend/ui_builder.h"
 #include "frontend/fd_panels.h"
 #include "frontend/level_panel.h"
 #include "frontend/load_panel.h"
+#include "frontend/sprites.h"
 #include "frontend/start_panel.h"
+#include "frontend/ui_builder.h"
 #include "frontend/unlock_panel.h"
 #include "platform/core/operations.h"
 #include "platform/core/resources.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "frontend/ad_show.h"
-#include "frontend/sprites.h"
-#include "frontend/ui_builder.h"
 #include "frontend/base_panel.h"
 #include "frontend/lost_panel.h"
+#include "frontend/sprites.h"
+#include "frontend/ui_builder.h"
 #include "frontend/win_panel.h"
 #include "missions/fade_in.h"
 #include "missions/item_mission.h"
@@ -150,8 +150,8 @@ GameObject* MakeWinPanel() {
   // The won mission's close control: leave the track and drive on in free
   // ride where the mission ended (the panel closes itself as the game
   // drives on).
-  Button* driveOn =
-      ui::MakeButton(bar, "driveOnBtn", "自由驾驶", "Drive on", {145, 0}, {260, 90}, ui::kAccent, 32);
+  Button* driveOn = ui::MakeButton(bar, "driveOnBtn", "自由驾驶", "Drive on", {145, 0}, {260, 90},
+                                   ui::kAccent, 32);
   driveOn->onClick.AddListener([] {
     BasePanel::ClickSound();
     if (ManageMission* manager = Config::myMissionManager.get())
@@ -290,9 +290,8 @@ void BuildMissionList(Transform* parent, ManageDialog* dialogs) {
                                        &list->track5, &list->track6, &list->track7, &list->track8};
   for (int spot = 1; spot <= 8; ++spot) *tracks[spot - 1] = TrackSprite(spot);
   list->ItemMissionObj = kItemResource;
-  list->showVideo = [](const std::string& reason, std::function<void(bool)> done, Component* owner) {
-    AdShow::ShowVideo(reason, std::move(done), owner);
-  };
+  list->showVideo = [](const std::string& reason, std::function<void(bool)> done,
+                       Component* owner) { AdShow::ShowVideo(reason, std::move(done), owner); };
   list->alert = [](const std::string& chinese, const std::string& english) {
     AdShow::AdAlert(chinese, english);
   };
@@ -367,7 +366,7 @@ void BuildLoadingScreen(Transform* parent) {
   Ref<Image>* starImages[] = {&gui->Star1, &gui->Star2, &gui->Star3};
   for (int i = 0; i < 3; ++i)
     *starImages[i] = Picture(m, "Star" + std::to_string(i + 1), {-80.0f + 80.0f * i, 135}, {64, 64},
-                        Color::white(), "star");
+                             Color::white(), "star");
   gui->Label1 = Label(m, "Label1", "", {-290, 60}, {280, 40}, 28);
   gui->Label2 = Label(m, "Label2", "", {0, 60}, {280, 40}, 28);
   gui->Label3 = Label(m, "Label3", "", {290, 60}, {300, 40}, 28);
@@ -384,8 +383,8 @@ void BuildLoadingScreen(Transform* parent) {
   });
   // Free ride instead of this mission: the preparation is dropped and the
   // car placed for driving about.
-  Button* freeRide =
-      ui::MakeButton(m, "freeRideBtn", "自由驾驶", "Free ride", {-340, -220}, {240, 70}, ui::kGrey, 28);
+  Button* freeRide = ui::MakeButton(m, "freeRideBtn", "自由驾驶", "Free ride", {-340, -220},
+                                    {240, 70}, ui::kGrey, 28);
   freeRide->onClick.AddListener([self] {
     BasePanel::ClickSound();
     // With no mission to prepare the game is in free ride already.

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "content/content.h"
-#include "frontend/sprites.h"
-#include "frontend/ui_builder.h"
 #include "frontend/brawn_panel.h"
 #include "frontend/get_coins_panel.h"
 #include "frontend/msg_panel.h"
 #include "frontend/pack_panel.h"
 #include "frontend/setting_panel.h"
 #include "frontend/skin_shop_panel.h"
+#include "frontend/sprites.h"
 #include "frontend/tips_panel.h"
+#include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/operations.h"
 #include "platform/core/resources.h"
@@ -22,7 +22,6 @@ namespace vantrel {
 namespace {
 
 RectTransform* Rect(GameObject* go) { return go->GetComponent<RectTransform>(); }
-
 
 // The offer of a rewarded video: title, icon, what it pays, and the two
 // buttons (decline, watch).
@@ -213,7 +212,8 @@ void RegisterOperations() {
   using Shop = SkinShopPanel;
   for (auto [op, fn] : {std::pair{"Buy", &Shop::Buy}, std::pair{"Use", &Shop::Use}})
     OperationRegistry::Bind<Shop>(
-        Shop::kTypeName, op, [fn = fn](Shop& shop, const OperationRegistry::Args& args) -> std::string {
+        Shop::kTypeName, op,
+        [fn = fn](Shop& shop, const OperationRegistry::Args& args) -> std::string {
           int skin = 0;
           std::string error = ParseSkin(shop, args, skin);
           if (!error.empty()) return error;

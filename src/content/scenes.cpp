@@ -13,14 +13,14 @@
 #include "controls/camera_move.h"
 #include "controls/player_move.h"
 #include "frontend/game_scene.h"
-#include "state/language_manager.h"
 #include "frontend/load_scenes.h"
 #include "frontend/main_panel.h"
 #include "frontend/start_scene.h"
-#include "platform/render/camera.h"
 #include "platform/core/object.h"
-#include "platform/render/render.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/render.h"
+#include "state/language_manager.h"
 #include "state/start_up.h"
 
 namespace vantrel {

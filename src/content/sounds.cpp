@@ -14,10 +14,10 @@ void RegisterSounds() {
     float seconds;
   };
   static const Sound kSounds[] = {
-      {"Sounds/Button", 0.15f}, {"Sounds/Win", 2.0f},  {"Sounds/Lost", 2.0f},
-      {"Sounds/Coin", 0.3f},    {"Sounds/Multiplier", 0.4f}, {"Sounds/Engine", 1.0f},
-      {"Sounds/Skid", 1.0f},    {"Sounds/Siren", 2.0f},      {"Sounds/Water", 1.5f},
-      {"Sounds/Music", 30.0f},  {"Sounds/DriftEnd", 0.6f},   {"Sounds/Crash", 0.8f},
+      {"Sounds/Button", 0.15f},      {"Sounds/Win", 2.0f},        {"Sounds/Lost", 2.0f},
+      {"Sounds/Coin", 0.3f},         {"Sounds/Multiplier", 0.4f}, {"Sounds/Engine", 1.0f},
+      {"Sounds/Skid", 1.0f},         {"Sounds/Siren", 2.0f},      {"Sounds/Water", 1.5f},
+      {"Sounds/Music", 30.0f},       {"Sounds/DriftEnd", 0.6f},   {"Sounds/Crash", 0.8f},
       {"Sounds/MissionStart", 0.8f}, {"Sounds/Finish", 1.5f},
   };
   for (const Sound& s : kSounds)

@@ -1,4 +1,3 @@
-#include "state/vehicle_rules.h"
 #include "content/test_ground.h"
 
 #include <memory>
@@ -7,12 +6,13 @@
 #include "frontend/game_scene.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics.h"
-#include "platform/render/render.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/terrain.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/render/render.h"
 #include "state/config.h"
+#include "state/vehicle_rules.h"
 
 namespace vantrel {
 
@@ -55,7 +55,8 @@ void BuildFlatGround(Vector3 centre, float size) {
   collision->triangles = {0, 1, 2, 0, 2, 3};
   collision->RecalculateBounds();
   go->AddComponent<MeshCollider>()->setSharedMesh(collision);
-  go->AddComponent<MeshFilter>()->mesh = Meshes::Plane(size, size, 8, Color(0.25f, 0.25f, 0.27f, 1));
+  go->AddComponent<MeshFilter>()->mesh =
+      Meshes::Plane(size, size, 8, Color(0.25f, 0.25f, 0.27f, 1));
   go->AddComponent<MeshRenderer>();
 }
 
@@ -90,8 +91,10 @@ void BuildTestGround() {
   GameObject::Create("GameScene")->AddComponent<GameScene>();
   BuildTestTerrain();
   Block("Wall", "Untagged", {0, 1, 120}, {40, 2, 1}, Color(0.6f, 0.55f, 0.5f, 1), false);
-  Block("TrafficCar1", "TrafficCar", {-30, 0.8f, 60}, {1.8f, 1.4f, 4.2f}, Color(0.8f, 0.7f, 0.1f, 1), true);
-  Block("TrafficCar2", "TrafficCar", {30, 0.8f, 80}, {1.8f, 1.4f, 4.2f}, Color(0.1f, 0.6f, 0.2f, 1), true);
+  Block("TrafficCar1", "TrafficCar", {-30, 0.8f, 60}, {1.8f, 1.4f, 4.2f},
+        Color(0.8f, 0.7f, 0.1f, 1), true);
+  Block("TrafficCar2", "TrafficCar", {30, 0.8f, 80}, {1.8f, 1.4f, 4.2f}, Color(0.1f, 0.6f, 0.2f, 1),
+        true);
   Block("Prop1", "RigidKine", {-10, 1.5f, 40}, {1, 1, 1}, Color(0.7f, 0.3f, 0.1f, 1), true);
   Block("Prop2", "RigidKine", {10, 1.5f, 40}, {1, 1, 1}, Color(0.7f, 0.3f, 0.1f, 1), true);
   Block("Cone", "DriftOK", {25, 0.4f, 30}, {0.5f, 0.8f, 0.5f}, Color(1, 0.4f, 0, 1), false);

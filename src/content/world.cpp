@@ -32,7 +32,8 @@ std::vector<TrafficLane> StreetLanes(const CityModel& model) {
         const Vector2 dir = d / len, right(dir.y, -dir.x);
         const int pieces = std::max(1, static_cast<int>(std::ceil(len / city.laneSpacing)));
         for (int k = (i == 1 ? 0 : 1); k <= pieces; ++k) {
-          const Vector2 p = path[i - 1] + d * (static_cast<float>(k) / pieces) + right * city.laneOffset;
+          const Vector2 p =
+              path[i - 1] + d * (static_cast<float>(k) / pieces) + right * city.laneOffset;
           lane.points.push_back({p.x, model.SurfaceHeight(p.x, p.y), p.y});
         }
       }
@@ -61,8 +62,8 @@ void BuildCity() {
   BuildCityScenery(model);
 
   GameObject* centre = GameObject::Create("CityCenter");
-  centre->transform().setPosition({city.center.x, model.SurfaceHeight(city.center.x, city.center.y),
-                                   city.center.y});
+  centre->transform().setPosition(
+      {city.center.x, model.SurfaceHeight(city.center.x, city.center.y), city.center.y});
 
   GameObject* traffic = GameObject::Create("TrafficCarsContainer");
   auto* spawner = traffic->AddComponent<TrafficSpawner>();

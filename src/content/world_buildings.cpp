@@ -21,8 +21,8 @@ float BaseHeight(const CityModel& model, Vector2 min, Vector2 max) {
   float base = Mathf::Infinity;
   for (float fx : {0.0f, 0.5f, 1.0f})
     for (float fz : {0.0f, 0.5f, 1.0f})
-      base = std::min(base, model.GroundHeight(Mathf::Lerp(min.x, max.x, fx),
-                                               Mathf::Lerp(min.y, max.y, fz)));
+      base = std::min(
+          base, model.GroundHeight(Mathf::Lerp(min.x, max.x, fx), Mathf::Lerp(min.y, max.y, fz)));
   return base;
 }
 
@@ -107,8 +107,10 @@ void ScatterGroup(CityModel& model, const CityScenery& scenery, int salt) {
         const Vector2 half(size.x / 2, size.z / 2);
         if (!model.IsClear(at - half, at + half, 3)) continue;
         const float y = BaseHeight(model, at - half, at + half);
-        const Color colors[] = {{0.7f, 0.2f, 0.15f, 1}, {0.15f, 0.35f, 0.6f, 1},
-                                {0.2f, 0.5f, 0.25f, 1}, {0.75f, 0.6f, 0.15f, 1}};
+        const Color colors[] = {{0.7f, 0.2f, 0.15f, 1},
+                                {0.15f, 0.35f, 0.6f, 1},
+                                {0.2f, 0.5f, 0.25f, 1},
+                                {0.75f, 0.6f, 0.15f, 1}};
         const int stack = 1 + static_cast<int>(CityHash(c, r, salt + 5) * 2.99f);
         for (int k = 0; k < stack; ++k)
           group.Box({at.x, y + size.y * (k + 0.5f), at.y}, size,
@@ -168,7 +170,8 @@ void BuildCityLandmarks(CityModel& model) {
       group.Box(at, {side, mark.tower, side}, mark.color * 0.92f);
     }
     group.Finish();
-    model.Take(mark.center - half - Vector2(0, mark.tower > 0 ? mark.size.z : 0), mark.center + half);
+    model.Take(mark.center - half - Vector2(0, mark.tower > 0 ? mark.size.z : 0),
+               mark.center + half);
   }
 }
 
@@ -187,7 +190,8 @@ void BuildCityBuildings(CityModel& model) {
         const float fx = 0.55f + 0.35f * CityHash(c, r, salt + 1);
         const float fz = 0.55f + 0.35f * CityHash(c, r, salt + 2);
         const Vector2 size(district.cell * fx, district.cell * fz);
-        const Vector2 cellMin(district.min.x + c * district.cell, district.min.y + r * district.cell);
+        const Vector2 cellMin(district.min.x + c * district.cell,
+                              district.min.y + r * district.cell);
         const Vector2 slack(district.cell - size.x, district.cell - size.y);
         const Vector2 min = cellMin + Vector2(slack.x * CityHash(c, r, salt + 3),
                                               slack.y * CityHash(c, r, salt + 4));
@@ -197,7 +201,7 @@ void BuildCityBuildings(CityModel& model) {
         const float t = CityHash(c, r, salt + 5);
         const float height = Mathf::Lerp(district.minHeight, district.maxHeight, t * t);
         const Color color = district.colors[static_cast<size_t>(CityHash(c, r, salt + 6) *
-                                                                 (district.colors.size() - 0.01f))];
+                                                                (district.colors.size() - 0.01f))];
         const Vector2 mid = (min + max) * 0.5f;
         group.Box({mid.x, base + height / 2, mid.y}, {size.x, height, size.y}, color);
         model.Take(min, max);

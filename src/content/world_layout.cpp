@@ -127,9 +127,8 @@ bool ReadWater(const JsonReader& root, CityLayout& city) {
   if (root.Has("harbour")) {
     const std::optional<JsonReader> h = root.Object("harbour");
     if (!h || !h->Vector2("min", city.harbourMin, kRequired) ||
-        !h->Vector2("max", city.harbourMax, kRequired) ||
-        !h->Number("bank", city.harbourBank, 0) || !h->Number("bedY", city.harbourBedY) ||
-        !h->Number("waterY", city.harbourWaterY))
+        !h->Vector2("max", city.harbourMax, kRequired) || !h->Number("bank", city.harbourBank, 0) ||
+        !h->Number("bedY", city.harbourBedY) || !h->Number("waterY", city.harbourWaterY))
       return false;
     city.hasHarbour = true;
   }
@@ -285,7 +284,8 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 
 float PolylineDistance(Vector2 p, const std::vector<Vector2>& path) {
   float best = Mathf::Infinity;
-  for (size_t i = 1; i < path.size(); ++i) best = std::min(best, SegmentDistance(p, path[i - 1], path[i]));
+  for (size_t i = 1; i < path.size(); ++i)
+    best = std::min(best, SegmentDistance(p, path[i - 1], path[i]));
   if (path.size() == 1) best = std::hypot(p.x - path[0].x, p.y - path[0].y);
   return best;
 }
@@ -476,11 +476,13 @@ uint8_t CityModel::CellAt(int col, int row) const {
 
 void CityModel::Rasterise(Vector2 a, Vector2 b, float halfWidth, uint8_t cell, int surface,
                           bool overwrite) {
-  const int c0 = Column(std::min(a.x, b.x) - halfWidth), c1 = Column(std::max(a.x, b.x) + halfWidth);
+  const int c0 = Column(std::min(a.x, b.x) - halfWidth),
+            c1 = Column(std::max(a.x, b.x) + halfWidth);
   const int r0 = Row(std::min(a.y, b.y) - halfWidth), r1 = Row(std::max(a.y, b.y) + halfWidth);
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
-      const Vector2 p(layout_.terrainMin.x + (c + 0.5f) * cell_, layout_.terrainMin.y + (r + 0.5f) * cell_);
+      const Vector2 p(layout_.terrainMin.x + (c + 0.5f) * cell_,
+                      layout_.terrainMin.y + (r + 0.5f) * cell_);
       if (SegmentDistance(p, a, b) > halfWidth) continue;
       uint8_t& slot = cells_[Index(c, r)];
       if (overwrite || cell > slot) slot = cell;

@@ -83,7 +83,8 @@ void BuildBridge(const CityModel& model, const CityBridge& bridge) {
   deck->setCenter({0, -t / 2, 0});
   deck->setSize({bridge.width, t, bridge.length});
   auto mesh = std::make_shared<Mesh>();
-  Meshes::Append(*mesh, *Meshes::Box({bridge.width, t, bridge.length}, Color(0.55f, 0.55f, 0.56f, 1)),
+  Meshes::Append(*mesh,
+                 *Meshes::Box({bridge.width, t, bridge.length}, Color(0.55f, 0.55f, 0.56f, 1)),
                  {0, -t / 2, 0});
   for (float side : {-1.0f, 1.0f}) {
     auto* wall = go->AddComponent<BoxCollider>();
@@ -106,8 +107,8 @@ void BuildBridge(const CityModel& model, const CityBridge& bridge) {
 
 // One trigger box of water, its top at `top`, reaching down below `bed`,
 // with the water surface drawn at its top.
-void WaterVolume(Transform* parent, const std::string& name, Vector2 centre, float yaw, Vector2 size,
-                 float top, float bed) {
+void WaterVolume(Transform* parent, const std::string& name, Vector2 centre, float yaw,
+                 Vector2 size, float top, float bed) {
   GameObject* go = GameObject::Create(name, parent);
   go->setLayer(kWaterLayer);
   go->transform().setPosition({centre.x, top, centre.y});
@@ -134,9 +135,9 @@ void BuildCityRoads(const CityModel& model) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Streets";
   for (const CityArea& area : city.areas)
-    AddFlatRect(*mesh, model, area.min, area.max, kStreetLift - 0.01f,
-                area.surface == kSurfaceDirt ? Color(0.5f, 0.4f, 0.28f, 1)
-                                             : Color(0.34f, 0.34f, 0.35f, 1));
+    AddFlatRect(
+        *mesh, model, area.min, area.max, kStreetLift - 0.01f,
+        area.surface == kSurfaceDirt ? Color(0.5f, 0.4f, 0.28f, 1) : Color(0.34f, 0.34f, 0.35f, 1));
   for (const CityRoad& road : model.roads()) {
     if (road.course) continue;
     for (size_t i = 1; i < road.path.size(); ++i)
@@ -176,8 +177,8 @@ void BuildCityWater(const CityModel& model) {
   if (city.hasHarbour) {
     const float m = city.harbourBank * 0.5f;
     const Vector2 size = city.harbourMax - city.harbourMin + Vector2(2 * m, 2 * m);
-    WaterVolume(&water->transform(), "Harbour", (city.harbourMin + city.harbourMax) * 0.5f, 0,
-                size, city.harbourWaterY, city.harbourBedY);
+    WaterVolume(&water->transform(), "Harbour", (city.harbourMin + city.harbourMax) * 0.5f, 0, size,
+                city.harbourWaterY, city.harbourBedY);
   }
 }
 

@@ -7,18 +7,22 @@
 #include "content/world_parts.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/render/render.h"
 #include "platform/physics/terrain.h"
+#include "platform/render/render.h"
 
 namespace vantrel {
 
 namespace {
 Color SurfaceColor(int surface) {
   switch (surface) {
-    case kSurfaceAsphalt: return Color(0.3f, 0.3f, 0.32f, 1);
-    case kSurfaceDirt: return Color(0.45f, 0.36f, 0.25f, 1);
-    case kSurfaceSand: return Color(0.76f, 0.7f, 0.52f, 1);
-    default: return Color(0.33f, 0.5f, 0.24f, 1);
+    case kSurfaceAsphalt:
+      return Color(0.3f, 0.3f, 0.32f, 1);
+    case kSurfaceDirt:
+      return Color(0.45f, 0.36f, 0.25f, 1);
+    case kSurfaceSand:
+      return Color(0.76f, 0.7f, 0.52f, 1);
+    default:
+      return Color(0.33f, 0.5f, 0.24f, 1);
   }
 }
 }  // namespace
@@ -47,7 +51,8 @@ void BuildCityTerrain(const CityModel& model) {
   std::vector<float> heights(static_cast<size_t>(n) * n);
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) {
-      const float h = model.GroundHeight(city.terrainMin.x + x * step, city.terrainMin.y + z * step);
+      const float h =
+          model.GroundHeight(city.terrainMin.x + x * step, city.terrainMin.y + z * step);
       heights[static_cast<size_t>(z) * n + x] = (h - city.floorY) / city.heightRange;
     }
   data->SetHeights(0, 0, n, heights);

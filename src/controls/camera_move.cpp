@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "platform/core/application.h"
-#include "platform/render/camera.h"
-#include "platform/ui/gui.h"
 #include "platform/core/random.h"
-#include "platform/render/render.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/render.h"
+#include "platform/ui/gui.h"
 #include "state/config.h"
 
 namespace vantrel {
@@ -60,9 +60,9 @@ void CameraMove::PlaceBehindTarget() {
   const Transform& car = *target;
   const float heading = CarHeading(car);
   targetPosition = car.position() + Vector3(0, UpDefault, 0);
-  normalCam = targetPosition +
-              Quaternion::Euler(rotateView.x, heading + rotateView.y, rotateView.z) * backwardUp *
-                  distance;
+  normalCam =
+      targetPosition +
+      Quaternion::Euler(rotateView.x, heading + rotateView.y, rotateView.z) * backwardUp * distance;
   currentHeight = normalCam.y;
   currentRotationAngle = heading;
 }
@@ -104,8 +104,8 @@ void CameraMove::cameraClassic(float step) {
       rotateView = Vector3::zero();
       isRotation = false;
     } else {
-      rotateView = Vector3::SmoothDamp(rotateView, Vector3::zero(), velocity,
-                                       kViewReturnSmoothTime, kViewReturnMaxSpeed, step);
+      rotateView = Vector3::SmoothDamp(rotateView, Vector3::zero(), velocity, kViewReturnSmoothTime,
+                                       kViewReturnMaxSpeed, step);
     }
   }
 
@@ -164,9 +164,9 @@ void CameraMove::OnGUI() {
   const int oldDepth = GUI::depth();
   GUI::setColor(Color(1, 1, 1, std::sin(timeFade)));
   GUI::setDepth(kFadeGuiDepth);
-  GUI::DrawTexture(Rect(0, 0, static_cast<float>(Screen::width()),
-                        static_cast<float>(Screen::height())),
-                   fadeTexture);
+  GUI::DrawTexture(
+      Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
+      fadeTexture);
   GUI::setDepth(oldDepth);
   GUI::setColor(oldColor);
 }

@@ -22,8 +22,8 @@
 
 #include <memory>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "platform/physics/physics.h"
 #include "platform/render/texture.h"
 
@@ -53,26 +53,26 @@ class CameraMove : public Component {
   static constexpr float kDecrocheTravelSeconds = 25.0f;
   static constexpr float kDecrocheSpeedFactor = 0.5f;
 
-  float DistanceDefault = 9;   // camera distance from the aim point
-  float AngleDefault = 19;     // elevation above the aim point, degrees
-  float UpDefault = 3;         // height of the aim point above the car's origin
-  float RightDefault = 0;      // sideways offset of the aim point along the car's right axis
-  float minAngle = -22;        // lowest pitch the player may give the view in chase mode
-  bool DynamicCam = true;      // heading and height follow with damping (else rigidly)
-  float heightDamping = 0.1f;  // height follow factor per physics step
-  float rotationDamping = 0.13f;  // heading follow factor per physics step
-  Ref<Transform> target;          // the car
-  float distance = 0;             // wanted distance
-  float dezoom = 2.5f;            // back-out speed after an obstruction, units per second
-  float radiusCam = 0.6f;         // radius of the obstruction sphere cast
-  Ref<Transform> thisTransform;   // the camera
-  float currentDistance = 0;      // distance in use after obstruction handling
-  Vector3 normalCam;              // unobstructed camera position
-  int layerMask = 0xC200;         // layers 9, 14 and 15 obstruct the view
-  Quaternion currentRotation;     // orbit rotation of the last step
-  Vector3 direction;              // orbit direction from the aim point to the camera
-  Vector3 backwardUp;             // the orbit offset before rotation, unit length
-  Vector3 rotateView;             // extra orbit rotation, degrees (player view, intro swing)
+  float DistanceDefault = 9;        // camera distance from the aim point
+  float AngleDefault = 19;          // elevation above the aim point, degrees
+  float UpDefault = 3;              // height of the aim point above the car's origin
+  float RightDefault = 0;           // sideways offset of the aim point along the car's right axis
+  float minAngle = -22;             // lowest pitch the player may give the view in chase mode
+  bool DynamicCam = true;           // heading and height follow with damping (else rigidly)
+  float heightDamping = 0.1f;       // height follow factor per physics step
+  float rotationDamping = 0.13f;    // heading follow factor per physics step
+  Ref<Transform> target;            // the car
+  float distance = 0;               // wanted distance
+  float dezoom = 2.5f;              // back-out speed after an obstruction, units per second
+  float radiusCam = 0.6f;           // radius of the obstruction sphere cast
+  Ref<Transform> thisTransform;     // the camera
+  float currentDistance = 0;        // distance in use after obstruction handling
+  Vector3 normalCam;                // unobstructed camera position
+  int layerMask = 0xC200;           // layers 9, 14 and 15 obstruct the view
+  Quaternion currentRotation;       // orbit rotation of the last step
+  Vector3 direction;                // orbit direction from the aim point to the camera
+  Vector3 backwardUp;               // the orbit offset before rotation, unit length
+  Vector3 rotateView;               // extra orbit rotation, degrees (player view, intro swing)
   bool isRetourAngleNormal = true;  // rotateView returns to zero by itself
   bool isRotation = true;           // rotateView is not yet back at zero
   Vector3 velocity;                 // state of the smoothing of rotateView

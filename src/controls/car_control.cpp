@@ -1,14 +1,14 @@
 #include "controls/car_control.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/physics/physics.h"
-#include "platform/ui/ui.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/ui/ui.h"
 
 namespace vantrel {
 
@@ -54,9 +54,9 @@ void CarControl::Update() {
   if (controller) {
     const WheelState& rear = controller->wheel(VehicleController::kRearRight);
     slideSpeed = std::fabs(rear.grounded ? rear.sidewaysSkid : 0.0f);
-    const float frontRpm =
-        (controller->wheel(VehicleController::kFrontLeft).rpm +
-         controller->wheel(VehicleController::kFrontRight).rpm) / 2;
+    const float frontRpm = (controller->wheel(VehicleController::kFrontLeft).rpm +
+                            controller->wheel(VehicleController::kFrontRight).rpm) /
+                           2;
     EngineRPM = frontRpm * ratio;
   }
   if (AudioSource* skid = skidSound.get()) {

@@ -34,7 +34,7 @@ class CarControl : public Component {
   float lowSpeedSteerAngle = 25;
   float highSpeedSteerAngle = 8;
 
-  Ref<Text> speedText;         // shows the speed in MPH when set
+  Ref<Text> speedText;  // shows the speed in MPH when set
   Ref<AudioSource> engineSound;
   Ref<AudioSource> skidSound;
 

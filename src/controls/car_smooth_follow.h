@@ -10,8 +10,8 @@
 // Threading: main thread only.
 #pragma once
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "platform/physics/physics.h"
 
 namespace vantrel {
@@ -19,13 +19,13 @@ namespace vantrel {
 class CarSmoothFollow : public Component {
  public:
   Ref<Transform> target;
-  float distance = 20;      // distance behind the target when it stands still
-  float height = 5;         // height above the target
-  float heightDamping = 2;  // height follow factor per second
-  float lookAtHeight = 1;   // the point looked at, above the target
-  Ref<Rigidbody> parentRigidbody;  // the target's body, for its speed
-  float rotationSnapTime = 0.3f;   // smoothing time of the heading
-  float distanceSnapTime = 0.5f;   // smoothing time of the distance
+  float distance = 20;              // distance behind the target when it stands still
+  float height = 5;                 // height above the target
+  float heightDamping = 2;          // height follow factor per second
+  float lookAtHeight = 1;           // the point looked at, above the target
+  Ref<Rigidbody> parentRigidbody;   // the target's body, for its speed
+  float rotationSnapTime = 0.3f;    // smoothing time of the heading
+  float distanceSnapTime = 0.5f;    // smoothing time of the distance
   float distanceMultiplier = 0.1f;  // extra distance per unit of speed
   Vector3 lookAtVector;
   float usedDistance = 0;

@@ -1,8 +1,8 @@
 #include "controls/player_control.h"
 
 #include "platform/core/input.h"
-#include "platform/physics/physics.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 
 namespace vantrel {
 
@@ -22,8 +22,8 @@ void PlayerControl::Update() {
     speed = walk;
   Transform& t = transform();
   const Vector3 move =
-      (t.forward() * Input::GetAxis("Vertical") + t.right() * Input::GetAxis("Horizontal")) * speed *
-      Time::deltaTime();
+      (t.forward() * Input::GetAxis("Vertical") + t.right() * Input::GetAxis("Horizontal")) *
+      speed * Time::deltaTime();
   t.setPosition(t.position() + move);
   // Where no ground is found ahead the character keeps its height.
   const Vector3 probe = t.position() + t.forward() * kProbeAhead + Vector3::up() * kProbeRise;

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 
@@ -60,9 +60,9 @@ class MyPlayerManager : public Component {
 class GyroManage : public Component {
  public:
   Ref<GameObject> gyro1;
-  Ref<GameObject> gyro2;        // optional
-  Ref<Component> audioSiren;    // an AudioSource, optional
-  Ref<Component> myGui;         // the older control overlay, optional
+  Ref<GameObject> gyro2;      // optional
+  Ref<Component> audioSiren;  // an AudioSource, optional
+  Ref<Component> myGui;       // the older control overlay, optional
   bool isActive = false;
 
   void Start() override { SetForceGyro(isActive); }

@@ -12,12 +12,12 @@
 #include "desktop/png_writer.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_renderer.h"
-#include "platform/core/application.h"
 #include "platform/audio/audio.h"
-#include "platform/render/camera.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
-#include "platform/ui/gui.h"
+#include "platform/render/camera.h"
 #include "platform/services/led_sign.h"
+#include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
 
 namespace vantrel {

@@ -69,8 +69,8 @@ int PlayLoop(GameSession& session, DesktopFrontEnd& frontEnd, const GameOptions&
     // a menu does not spin a core at hundreds of frames per second.
     const int target = Application::targetFrameRate();
     if (!options.screenshot && target > 0 && SDL_GL_GetSwapInterval() == 0) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                           static_cast<double>(frequency);
+      const double spent =
+          static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
       const double rest = 1.0 / target - spent;
       if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }

@@ -23,8 +23,8 @@
 
 #include "app/script_runner.h"
 #include "app/script_ui.h"
-#include "frontend/ui_builder.h"
 #include "desktop/desktop_front_end.h"
+#include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"

@@ -18,6 +18,7 @@ std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgba, size_
 
 // Writes the encoding to `path`; false, with `error` set, when it cannot.
 [[nodiscard]] bool WritePngFile(const std::filesystem::path& path, int width, int height,
-                  const std::vector<uint8_t>& rgba, bool bottomUp, std::string* error = nullptr);
+                                const std::vector<uint8_t>& rgba, bool bottomUp,
+                                std::string* error = nullptr);
 
 }  // namespace vantrel

@@ -6,8 +6,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
-#include "platform/physics/terrain.h"
 #include "platform/core/time.h"
+#include "platform/physics/terrain.h"
 
 namespace vantrel {
 

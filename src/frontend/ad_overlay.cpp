@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "frontend/ui_builder.h"
-#include "state/language_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "state/language_manager.h"
 
 namespace vantrel {
 
@@ -26,7 +26,8 @@ void AdOverlay::Awake() {
 
 void AdOverlay::OnDestroy() {
   if (Engine* e = Engine::current())
-    if (AdService* ads = e->findService<AdService>(); ads && ads->presenter() == this) ads->SetPresenter(nullptr);
+    if (AdService* ads = e->findService<AdService>(); ads && ads->presenter() == this)
+      ads->SetPresenter(nullptr);
 }
 
 void AdOverlay::Build() {

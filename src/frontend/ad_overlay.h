@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/services/ad_service.h"
 #include "platform/core/object.h"
 #include "platform/core/schedule.h"
+#include "platform/services/ad_service.h"
 #include "platform/ui/ui.h"
 
 namespace vantrel {

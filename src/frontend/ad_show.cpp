@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "state/language_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "state/language_manager.h"
 
 namespace vantrel {
 

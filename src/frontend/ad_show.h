@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/services/ad_service.h"
 #include "platform/render/texture.h"
+#include "platform/services/ad_service.h"
 
 namespace vantrel {
 
@@ -63,10 +63,10 @@ class AdShow {
   static void AdPause();
 
   // The service's own screens.
-  static void AdYscl();    // "YinSiZhengCe" (privacy policy)
-  static void AdMore();    // "ADShowMoreExciting"
-  static void AdQuit();    // "ADShowQuit"
-  static void AdLogout();  // "onLogout"
+  static void AdYscl();        // "YinSiZhengCe" (privacy policy)
+  static void AdMore();        // "ADShowMoreExciting"
+  static void AdQuit();        // "ADShowQuit"
+  static void AdLogout();      // "onLogout"
   static void VibrateShort();  // "onVibrateShort"
   static void VibrateLong();   // "onVibrateLong"
 

@@ -59,7 +59,8 @@ class BasePanel : public Component {
   static void ClickSound();
   // Adds `action` to the button's clicks, after the click sound unless
   // `sound` is false. A null button is skipped.
-  static void WireButton(const Ref<Button>& button, std::function<void()> action, bool sound = true);
+  static void WireButton(const Ref<Button>& button, std::function<void()> action,
+                         bool sound = true);
 
  private:
   friend class UIManager;

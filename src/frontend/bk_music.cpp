@@ -1,7 +1,7 @@
 #include "frontend/bk_music.h"
 
-#include "platform/store/preferences.h"
 #include "platform/core/resources.h"
+#include "platform/store/preferences.h"
 #include "state/pref_keys.h"
 
 namespace vantrel {

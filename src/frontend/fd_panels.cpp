@@ -1,11 +1,11 @@
 #include "frontend/fd_panels.h"
 
 #include "frontend/ad_show.h"
-#include "state/language_manager.h"
 #include "frontend/main_panel.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/random.h"
 #include "state/brawn_manager.h"
+#include "state/language_manager.h"
 
 namespace vantrel {
 

@@ -13,8 +13,8 @@
 #include "frontend/setting_panel.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/log.h"
-#include "platform/store/preferences.h"
 #include "platform/core/time.h"
+#include "platform/store/preferences.h"
 #include "state/config.h"
 
 namespace vantrel {

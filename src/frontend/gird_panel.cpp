@@ -8,8 +8,8 @@
 #include "frontend/main_panel.h"
 #include "frontend/tips_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/store/preferences.h"
 #include "platform/core/random.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/pref_keys.h"
 

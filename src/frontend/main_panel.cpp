@@ -4,11 +4,11 @@
 
 #include "frontend/ad_show.h"
 #include "frontend/ui_manager.h"
-#include "platform/services/ad_service.h"
 #include "platform/core/clock.h"
-#include "platform/store/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/services/ad_service.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/pref_keys.h"
 
@@ -85,7 +85,8 @@ void MainPanel::ChangeCoins() {
 void MainPanel::ChangeBrawn() {
   BrawnManager& store = BrawnManager::instance();
   const int stamina = store.Brawns();
-  if (Text* t = brawns.get()) t->text = std::to_string(stamina) + "/" + std::to_string(store.BrawnsMax);
+  if (Text* t = brawns.get())
+    t->text = std::to_string(stamina) + "/" + std::to_string(store.BrawnsMax);
   if (Text* t = brawnsTime.get()) t->gameObject().SetActive(stamina < store.BrawnsMax);
 }
 
@@ -137,7 +138,8 @@ void MainPanel::RefreshLabels() {
 void MenuScene::Start() {
   Time::setTimeScale(1);
   UIManager::instance().ShowPanel<MainPanel>();
-  Invoke("ShowAd", [] { AdShow::ReqOperate(1); }, 0.5f);
+  Invoke(
+      "ShowAd", [] { AdShow::ReqOperate(1); }, 0.5f);
 }
 
 }  // namespace vantrel

@@ -1,13 +1,13 @@
 #include "frontend/pack_panel.h"
 
 #include "frontend/ad_show.h"
-#include "state/language_manager.h"
 #include "frontend/main_panel.h"
 #include "frontend/tips_panel.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
+#include "state/language_manager.h"
 
 namespace vantrel {
 

@@ -2,11 +2,11 @@
 
 #include "frontend/ad_show.h"
 #include "frontend/bk_music.h"
-#include "state/language_manager.h"
 #include "frontend/ui_manager.h"
-#include "platform/services/ad_service.h"
 #include "platform/audio/audio.h"
+#include "platform/services/ad_service.h"
 #include "platform/store/preferences.h"
+#include "state/language_manager.h"
 #include "state/pref_keys.h"
 
 namespace vantrel {

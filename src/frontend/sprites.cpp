@@ -11,7 +11,8 @@ constexpr int kSize = 64;
 
 // Paints a texture from a function of the pixel centre in -1..1 that gives
 // a colour (alpha 0 leaves it clear).
-std::shared_ptr<Texture2D> Paint(const std::string& name, const std::function<Color(float, float)>& fn) {
+std::shared_ptr<Texture2D> Paint(const std::string& name,
+                                 const std::function<Color(float, float)>& fn) {
   auto tex = std::make_shared<Texture2D>(kSize, kSize, name);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
@@ -30,10 +31,12 @@ std::shared_ptr<Texture2D> Make(const std::string& name) {
   if (name == "panel")
     return Paint(name, [&](float u, float v) {
       // A rounded rectangle: corners of radius 0.25.
-      const float r = 0.25f, ex = std::max(0.0f, std::fabs(u) - (1 - r)), ey = std::max(0.0f, std::fabs(v) - (1 - r));
+      const float r = 0.25f, ex = std::max(0.0f, std::fabs(u) - (1 - r)),
+                  ey = std::max(0.0f, std::fabs(v) - (1 - r));
       return ex * ex + ey * ey <= r * r ? white : Color::clear();
     });
-  if (name == "circle") return Paint(name, [&](float u, float v) { return Disc(u, v, 0.95f, white); });
+  if (name == "circle")
+    return Paint(name, [&](float u, float v) { return Disc(u, v, 0.95f, white); });
   if (name == "coin")
     return Paint(name, [&](float u, float v) {
       const float d = std::sqrt(u * u + v * v);
@@ -63,7 +66,8 @@ std::shared_ptr<Texture2D> Make(const std::string& name) {
   if (name == "check")
     return Paint(name, [&](float u, float v) {
       const bool shortLeg = std::fabs(v - (-u - 0.3f)) < 0.18f && u < -0.1f && u > -0.7f;
-      const bool longLeg = std::fabs(v - (u - 0.3f) * 1.2f + 0.2f) < 0.18f && u >= -0.2f && u < 0.8f;
+      const bool longLeg =
+          std::fabs(v - (u - 0.3f) * 1.2f + 0.2f) < 0.18f && u >= -0.2f && u < 0.8f;
       return shortLeg || longLeg ? Color(0.2f, 0.9f, 0.3f, 1) : Color::clear();
     });
   if (name == "gift")

@@ -64,13 +64,15 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
                    int fontSize) {
   GameObject* go = MakeImage(parent, name, position, size, color, "panel");
   auto* button = go->AddComponent<Button>();
-  Text* label = MakeBilingualLabel(&go->transform(), "Text", chinese, english, {0, 0}, size, fontSize);
+  Text* label =
+      MakeBilingualLabel(&go->transform(), "Text", chinese, english, {0, 0}, size, fontSize);
   Rect(&label->gameObject())->Stretch();
   return button;
 }
 
 Button* MakeCloseButton(Transform* form, const std::string& name, Vector2 formSize) {
-  GameObject* go = MakeImage(form, name, {formSize.x / 2 - 10, formSize.y / 2 - 10}, {64, 64}, kRed, "circle");
+  GameObject* go =
+      MakeImage(form, name, {formSize.x / 2 - 10, formSize.y / 2 - 10}, {64, 64}, kRed, "circle");
   auto* button = go->AddComponent<Button>();
   Text* label = MakeLabel(&go->transform(), "Text", "X", {0, 0}, {64, 64}, 32);
   Rect(&label->gameObject())->Stretch();

@@ -29,8 +29,8 @@ struct PanelParts {
 
 // A full-screen panel: a dimmed backdrop (a raycast target, so panels under
 // it get no touches) and a centred form of `formSize`.
-PanelParts MakePanel(const std::string& name, Vector2 formSize = {900, 560},
-                     Color backdrop = kDim, Color form = kForm);
+PanelParts MakePanel(const std::string& name, Vector2 formSize = {900, 560}, Color backdrop = kDim,
+                     Color form = kForm);
 
 // A panel component T on a new panel, its form wired as the part
 // that pops in and slides out; `form` and `root` receive the two objects.

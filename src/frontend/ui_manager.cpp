@@ -52,14 +52,14 @@ bool UIManager::Covered(const std::string& typeName) const {
 }
 
 void UIManager::InstallAsPanelDirectory() {
-  PanelDirectory::Install([]() -> PanelDirectory* {
-    return Engine::current() ? &UIManager::instance() : nullptr;
-  });
+  PanelDirectory::Install(
+      []() -> PanelDirectory* { return Engine::current() ? &UIManager::instance() : nullptr; });
 }
 
 BasePanel* UIManager::Create(const std::string& typeName) {
   Transform* parent = canvasTrans();
-  GameObject* root = Resources::Instantiate("UI/" + typeName, Vector3::zero(), Quaternion::identity(), parent);
+  GameObject* root =
+      Resources::Instantiate("UI/" + typeName, Vector3::zero(), Quaternion::identity(), parent);
   if (!root) return nullptr;
   BasePanel* panel = root->GetComponent<BasePanel>();
   if (!panel || typeName != panel->typeName()) {

@@ -3,8 +3,8 @@
 // first material of the object's renderer.
 #pragma once
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -1,6 +1,5 @@
 #include "missions/item_mission.h"
 
-#include "state/language_manager.h"
 #include "missions/fade_in.h"
 #include "missions/loading_mission_gui.h"
 #include "missions/manage_mission.h"
@@ -8,6 +7,7 @@
 #include "platform/core/resources.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
+#include "state/language_manager.h"
 
 namespace vantrel {
 

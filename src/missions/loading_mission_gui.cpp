@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "state/language_manager.h"
 #include "missions/manage_mission.h"
 #include "platform/audio/audio.h"
-#include "platform/store/preferences.h"
 #include "platform/core/time.h"
+#include "platform/store/preferences.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
+#include "state/language_manager.h"
 #include "state/one_mission.h"
 #include "state/pref_keys.h"
 #include "state/utils.h"

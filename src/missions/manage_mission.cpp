@@ -7,11 +7,11 @@
 #include "missions/start_mission.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
 #include "state/config.h"
-#include "state/panel_directory.h"
 #include "state/one_mission.h"
+#include "state/panel_directory.h"
 #include "state/utils.h"
 
 namespace vantrel {

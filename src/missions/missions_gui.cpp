@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "missions/item_mission.h"
-#include "platform/store/preferences.h"
 #include "platform/core/resources.h"
+#include "platform/store/preferences.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
 #include "state/pref_keys.h"

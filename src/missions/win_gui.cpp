@@ -4,18 +4,18 @@
 #include <cmath>
 #include <cstdint>
 
-#include "state/language_manager.h"
 #include "missions/manage_mission.h"
 #include "platform/audio/audio.h"
-#include "platform/store/preferences.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/store/preferences.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/panel_directory.h"
+#include "state/language_manager.h"
 #include "state/one_mission.h"
+#include "state/panel_directory.h"
 #include "state/pref_keys.h"
 #include "state/utils.h"
 

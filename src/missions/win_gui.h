@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "platform/render/texture.h"
 
 namespace vantrel {

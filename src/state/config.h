@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "state/one_mission.h"
 
 namespace vantrel {
@@ -34,81 +34,81 @@ using MissionListPtr = std::shared_ptr<MissionList>;
 
 // Field list in declaration order: X(type, name, default value).
 // Types must not contain commas (use an alias), defaults neither.
-#define VANTREL_CONFIG_FIELDS(X)                                      \
-  X(float, debugint, 1.0f)                                            \
-  X(bool, DEBUG, false)                                               \
-  X(std::string, BundleID, "com.tamsel.VantrelDrive")                 \
-  X(std::string, GameName, "Vantrel")                                 \
-  X(int32_t, STARS, 0)                                                \
-  X(int32_t, COINS, 0)                                                \
-  X(int32_t, CAR, 0)                                                  \
-  X(Color, COLORSMOKE, Color::clear())                                \
-  X(int32_t, TIRE, 0)                                                 \
-  X(int32_t, RENDERER, 0)                                             \
-  X(bool, MODE_DRIFT, false)                                          \
-  X(float, DistanceKM, 0.0f)                                          \
-  X(float, MaxSpeed, 0.0f)                                            \
-  X(Vector3, ForcePositionCopter, Vector3::zero())                    \
-  X(Quaternion, ForceRotationCopter, Quaternion::identity())          \
-  X(Ref<MyPlayerManager>, MyPlayer, nullptr)                          \
-  X(bool, ShowCarDamage, false)                                       \
-  X(float, CarDamage, 1.0f)                                           \
-  X(Ref<GameObject>, mDemolitionCar, nullptr)                         \
-  X(int32_t, constLowFps, 25)                                         \
-  X(bool, checkLowFps, true)                                          \
-  X(bool, PauseBecauseInterstitial, false)                            \
-  X(bool, isInitailzed, false)                                        \
-  X(bool, showIntro, true)                                            \
-  X(bool, comeFromOpengl, false)                                      \
-  X(int32_t, nbMissionMenu, 0)                                        \
-  X(int32_t, nbMissionJouer, 0)                                       \
-  X(int32_t, nbMissionRefuel, 0)                                      \
-  X(int32_t, nbMissionFinished, 0)                                    \
-  X(int32_t, SelectPage, 0)                                           \
-  X(Ref<ManageMission>, myMissionManager, nullptr)                    \
-  X(bool, refreshObjectQuality, false)                                \
-  X(float, refreshObjectQualityTime, 0.0f)                            \
-  X(float, StoneDistance, 0.0f)                                       \
-  X(float, StoneBillboard, 0.0f)                                      \
-  X(float, ObjectDistance, 0.0f)                                      \
-  X(Ref<Toast>, myToast, nullptr)                                     \
-  X(bool, Tablette, false)                                            \
-  X(bool, MiniTablette, false)                                        \
-  X(bool, Mini, false)                                                \
-  X(float, FictifWidth, 800.0f)                                       \
-  X(float, FictifHeight, 480.0f)                                      \
-  X(float, HeightRealRatio, 480.0f)                                   \
-  X(float, WidthRealRatio, 1.0f)                                      \
-  X(int32_t, Pad, 1)                                                  \
-  X(int32_t, Quality, 0)                                              \
-  X(std::shared_ptr<GUISkin>, guiskin, nullptr)                       \
-  X(float, TwoPi, 6.2831855f)                                         \
-  X(float, WidthRatio, 1.0f)                                          \
-  X(float, HeightRatio, 1.0f)                                         \
-  X(float, screenDPI, 1.0f)                                           \
-  X(bool, showGUI, false)                                             \
-  X(int32_t, winNbStar, 0)                                            \
-  X(float, currentScore, 0.0f)                                        \
-  X(float, currentScore2, 0.0f)                                       \
-  X(float, currentScore3, 0.0f)                                       \
-  X(std::string, winScore, "")                                        \
-  X(std::string, failedExplication, "")                               \
-  X(bool, leftHand, false)                                            \
-  X(int32_t, PadMode, 0)                                              \
-  X(bool, CloseWhenAwake, false)                                      \
-  X(int32_t, isCockpit, 0)                                            \
-  X(std::shared_ptr<OneMission>, currentMISSION, nullptr)             \
-  X(MissionListPtr, AllMissions, nullptr)                             \
-  X(float, AudioTime, 0.0f)                                           \
-  X(int32_t, Step, 0)                                                 \
-  X(int32_t, LastStep, 0)                                             \
-  X(int32_t, MissionStep, 0)                                          \
-  X(float, SpeedAdjust, 4.0f)                                         \
-  X(float, slowMotionSpeed, 0.2f)                                     \
-  X(bool, StatOnce, false)                                            \
-  X(bool, muteAll, false)                                             \
-  X(bool, muteMusic, false)                                           \
-  X(int32_t, PubProvider, 0)                                          \
+#define VANTREL_CONFIG_FIELDS(X)                             \
+  X(float, debugint, 1.0f)                                   \
+  X(bool, DEBUG, false)                                      \
+  X(std::string, BundleID, "com.tamsel.VantrelDrive")        \
+  X(std::string, GameName, "Vantrel")                        \
+  X(int32_t, STARS, 0)                                       \
+  X(int32_t, COINS, 0)                                       \
+  X(int32_t, CAR, 0)                                         \
+  X(Color, COLORSMOKE, Color::clear())                       \
+  X(int32_t, TIRE, 0)                                        \
+  X(int32_t, RENDERER, 0)                                    \
+  X(bool, MODE_DRIFT, false)                                 \
+  X(float, DistanceKM, 0.0f)                                 \
+  X(float, MaxSpeed, 0.0f)                                   \
+  X(Vector3, ForcePositionCopter, Vector3::zero())           \
+  X(Quaternion, ForceRotationCopter, Quaternion::identity()) \
+  X(Ref<MyPlayerManager>, MyPlayer, nullptr)                 \
+  X(bool, ShowCarDamage, false)                              \
+  X(float, CarDamage, 1.0f)                                  \
+  X(Ref<GameObject>, mDemolitionCar, nullptr)                \
+  X(int32_t, constLowFps, 25)                                \
+  X(bool, checkLowFps, true)                                 \
+  X(bool, PauseBecauseInterstitial, false)                   \
+  X(bool, isInitailzed, false)                               \
+  X(bool, showIntro, true)                                   \
+  X(bool, comeFromOpengl, false)                             \
+  X(int32_t, nbMissionMenu, 0)                               \
+  X(int32_t, nbMissionJouer, 0)                              \
+  X(int32_t, nbMissionRefuel, 0)                             \
+  X(int32_t, nbMissionFinished, 0)                           \
+  X(int32_t, SelectPage, 0)                                  \
+  X(Ref<ManageMission>, myMissionManager, nullptr)           \
+  X(bool, refreshObjectQuality, false)                       \
+  X(float, refreshObjectQualityTime, 0.0f)                   \
+  X(float, StoneDistance, 0.0f)                              \
+  X(float, StoneBillboard, 0.0f)                             \
+  X(float, ObjectDistance, 0.0f)                             \
+  X(Ref<Toast>, myToast, nullptr)                            \
+  X(bool, Tablette, false)                                   \
+  X(bool, MiniTablette, false)                               \
+  X(bool, Mini, false)                                       \
+  X(float, FictifWidth, 800.0f)                              \
+  X(float, FictifHeight, 480.0f)                             \
+  X(float, HeightRealRatio, 480.0f)                          \
+  X(float, WidthRealRatio, 1.0f)                             \
+  X(int32_t, Pad, 1)                                         \
+  X(int32_t, Quality, 0)                                     \
+  X(std::shared_ptr<GUISkin>, guiskin, nullptr)              \
+  X(float, TwoPi, 6.2831855f)                                \
+  X(float, WidthRatio, 1.0f)                                 \
+  X(float, HeightRatio, 1.0f)                                \
+  X(float, screenDPI, 1.0f)                                  \
+  X(bool, showGUI, false)                                    \
+  X(int32_t, winNbStar, 0)                                   \
+  X(float, currentScore, 0.0f)                               \
+  X(float, currentScore2, 0.0f)                              \
+  X(float, currentScore3, 0.0f)                              \
+  X(std::string, winScore, "")                               \
+  X(std::string, failedExplication, "")                      \
+  X(bool, leftHand, false)                                   \
+  X(int32_t, PadMode, 0)                                     \
+  X(bool, CloseWhenAwake, false)                             \
+  X(int32_t, isCockpit, 0)                                   \
+  X(std::shared_ptr<OneMission>, currentMISSION, nullptr)    \
+  X(MissionListPtr, AllMissions, nullptr)                    \
+  X(float, AudioTime, 0.0f)                                  \
+  X(int32_t, Step, 0)                                        \
+  X(int32_t, LastStep, 0)                                    \
+  X(int32_t, MissionStep, 0)                                 \
+  X(float, SpeedAdjust, 4.0f)                                \
+  X(float, slowMotionSpeed, 0.2f)                            \
+  X(bool, StatOnce, false)                                   \
+  X(bool, muteAll, false)                                    \
+  X(bool, muteMusic, false)                                  \
+  X(int32_t, PubProvider, 0)                                 \
   X(int32_t, PubHz, 2)
 
 class Config {

@@ -17,8 +17,7 @@ json FloatToJson(float value) {
   if (!std::isfinite(value)) return nullptr;
   // Whole values print without a fraction (800, not 800.0): the shortest
   // exact form of the number.
-  if (std::fabs(value) < 9.0e15f && value == std::trunc(value))
-    return static_cast<int64_t>(value);
+  if (std::fabs(value) < 9.0e15f && value == std::trunc(value)) return static_cast<int64_t>(value);
   // The shortest decimal that reads back as this float, read as a double:
   // the JSON writer prints a double in its own shortest form, which is then
   // the float's shortest form too.
@@ -218,8 +217,8 @@ struct FieldAccess {
 
 const std::vector<FieldAccess>& Fields() {
   static const std::vector<FieldAccess> fields = {
-#define VANTREL_CONFIG_REFLECT(type, field, value)                  \
-  FieldAccess{#field, [] { return ToJson(Config::field); },         \
+#define VANTREL_CONFIG_REFLECT(type, field, value)          \
+  FieldAccess{#field, [] { return ToJson(Config::field); }, \
               [](const json& v) { return Assign(v, Config::field); }},
       VANTREL_CONFIG_FIELDS(VANTREL_CONFIG_REFLECT)
 #undef VANTREL_CONFIG_REFLECT

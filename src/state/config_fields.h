@@ -10,11 +10,10 @@
 // built). References, the skin and the missions are read-only.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "state/one_mission.h"
 

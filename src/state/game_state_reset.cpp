@@ -2,16 +2,16 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
-#include "platform/core/random.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
-#include "platform/store/preferences.h"
+#include "platform/core/random.h"
 #include "platform/render/render.h"
+#include "platform/render/renderer.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/engine_settings.h"
 #include "state/language_manager.h"
-#include "platform/render/renderer.h"
 
 namespace vantrel {
 

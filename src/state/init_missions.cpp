@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "state/language_manager.h"
 #include "state/config.h"
+#include "state/language_manager.h"
 #include "state/one_mission.h"
 
 namespace vantrel {
@@ -18,9 +18,8 @@ struct TrackName {
 
 // Indexed by spotId - 1.
 constexpr TrackName kTrackNames[8] = {
-    {"Docker Track", "码头赛道"},  {"Speed Track", "急速赛道"},
-    {"Mountain Track", "山地赛道"}, {"Parking Track", "公园赛道"},
-    {"Church Track", "教堂赛道"},  {"Home Track", "城镇赛道"},
+    {"Docker Track", "码头赛道"},  {"Speed Track", "急速赛道"},  {"Mountain Track", "山地赛道"},
+    {"Parking Track", "公园赛道"}, {"Church Track", "教堂赛道"}, {"Home Track", "城镇赛道"},
     {"Forest Track", "森林赛道"},  {"Bridge Track", "大桥赛道"},
 };
 

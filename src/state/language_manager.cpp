@@ -53,7 +53,8 @@ void LanguageManager::OnDestroy() {
 void LanguageImageComponent::Apply() {
   Image* image = mImage ? mImage.get() : GetComponent<Image>();
   if (!image) return;
-  const auto& sprite = LanguageManager::mLanguage == LanguageManager::Chinese ? ChineseSprite : EnglishSprite;
+  const auto& sprite =
+      LanguageManager::mLanguage == LanguageManager::Chinese ? ChineseSprite : EnglishSprite;
   if (sprite) image->sprite = sprite;
 }
 

@@ -11,24 +11,24 @@ namespace vantrel {
 namespace PrefKeys {
 
 // Start-up settings.
-inline constexpr const char* kMissionFinished = "missionfinished";   // int
-inline constexpr const char* kSmokeColorR = "smokecolor-r";          // float, default 1
-inline constexpr const char* kSmokeColorG = "smokecolor-g";          // float, default 1
-inline constexpr const char* kSmokeColorB = "smokecolor-b";          // float, default 1
-inline constexpr const char* kTire = "tire";                         // int
-inline constexpr const char* kRenderer = "renderer";                 // int
-inline constexpr const char* kMaxSpeed = "maxspeed";                 // float
-inline constexpr const char* kDistanceKm = "distancekm";             // float
-inline constexpr const char* kLeftHand = "lefthand";                 // int, default 1
-inline constexpr const char* kPad = "pad";                           // int, default 1
-inline constexpr const char* kQuality = "quality";                   // int: -1, 0, 1
-inline constexpr const char* kMuteAll = "muteall";                   // int
-inline constexpr const char* kMuteMusic = "mutemusic";               // int
-inline constexpr const char* kLastPosX = "lastposX";                 // float, default -1257
-inline constexpr const char* kLastPosY = "lastposY";                 // float, default 41
-inline constexpr const char* kLastPosZ = "lastposZ";                 // float, default -1095
-inline constexpr const char* kCheckLowFps = "checklowfps";           // int, times fired
-inline constexpr const char* kPubProvider = "pubprovider";           // int
+inline constexpr const char* kMissionFinished = "missionfinished";  // int
+inline constexpr const char* kSmokeColorR = "smokecolor-r";         // float, default 1
+inline constexpr const char* kSmokeColorG = "smokecolor-g";         // float, default 1
+inline constexpr const char* kSmokeColorB = "smokecolor-b";         // float, default 1
+inline constexpr const char* kTire = "tire";                        // int
+inline constexpr const char* kRenderer = "renderer";                // int
+inline constexpr const char* kMaxSpeed = "maxspeed";                // float
+inline constexpr const char* kDistanceKm = "distancekm";            // float
+inline constexpr const char* kLeftHand = "lefthand";                // int, default 1
+inline constexpr const char* kPad = "pad";                          // int, default 1
+inline constexpr const char* kQuality = "quality";                  // int: -1, 0, 1
+inline constexpr const char* kMuteAll = "muteall";                  // int
+inline constexpr const char* kMuteMusic = "mutemusic";              // int
+inline constexpr const char* kLastPosX = "lastposX";                // float, default -1257
+inline constexpr const char* kLastPosY = "lastposY";                // float, default 41
+inline constexpr const char* kLastPosZ = "lastposZ";                // float, default -1095
+inline constexpr const char* kCheckLowFps = "checklowfps";          // int, times fired
+inline constexpr const char* kPubProvider = "pubprovider";          // int
 
 // Front-end cars.
 inline constexpr const char* kCurrentPoliceCarId = "CurrentPoliceCarID_Drevalon";    // int
@@ -49,12 +49,12 @@ inline constexpr const char* kOstraItemSkinPrefix = "OstraItemSkin";          //
 inline constexpr const char* kCurrentOstraSkinNum = "CurrentOstraSkinNum";    // int
 
 // Sign-in, nine-box draw and audio volumes.
-inline constexpr const char* kCheckDayCount = "checkDayCount";          // int
-inline constexpr const char* kCheckDay = "checkDay";                    // string, short date
-inline constexpr const char* kCheckInRecordPrefix = "CheckInRecord";    // + day 0..6
-inline constexpr const char* kGirdBoxPrefix = "GirdBox";                // + box 0..8
-inline constexpr const char* kGameSoundValue = "GameSoundValue";        // float, default 1
-inline constexpr const char* kGameMusicValue = "GameMusicValue";        // float, default 1
+inline constexpr const char* kCheckDayCount = "checkDayCount";        // int
+inline constexpr const char* kCheckDay = "checkDay";                  // string, short date
+inline constexpr const char* kCheckInRecordPrefix = "CheckInRecord";  // + day 0..6
+inline constexpr const char* kGirdBoxPrefix = "GirdBox";              // + box 0..8
+inline constexpr const char* kGameSoundValue = "GameSoundValue";      // float, default 1
+inline constexpr const char* kGameMusicValue = "GameMusicValue";      // float, default 1
 
 // Showroom and customisation.
 inline constexpr const char* kRendererPrefix = "renderer-";            // + car id
@@ -68,7 +68,7 @@ inline constexpr const char* kSecFirstLaunch = "secfirstlaunch";       // string
 inline constexpr const char* kFuel = "fuel";  // float, default 1
 
 // Launch statistics and rating.
-inline constexpr const char* kFirstLaunch = "firstlaunch";    // int
+inline constexpr const char* kFirstLaunch = "firstlaunch";   // int
 inline constexpr const char* kAlreadyRate = "already_rate";  // int
 
 // Missions, pickups and achievements.

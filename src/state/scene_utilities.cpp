@@ -10,7 +10,8 @@ void DestroyTime::Awake() { Object::Destroy(&gameObject(), timeDestroy); }
 
 void AutoDesactive::SetAutoDesactivate(float seconds) {
   CancelInvoke("Desactivate");
-  Invoke("Desactivate", [this] { gameObject().SetActive(false); }, seconds);
+  Invoke(
+      "Desactivate", [this] { gameObject().SetActive(false); }, seconds);
 }
 
 }  // namespace vantrel

@@ -1,19 +1,19 @@
-#include "state/vehicle_rules.h"
 #include "state/start_up.h"
 
 #include <algorithm>
 
-#include "platform/core/application.h"
 #include "platform/audio/audio.h"
+#include "platform/core/application.h"
 #include "platform/core/log.h"
-#include "platform/store/preferences.h"
 #include "platform/core/resources.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/cos_sin_fast.h"
 #include "state/init_missions.h"
 #include "state/pref_keys.h"
+#include "state/vehicle_rules.h"
 
 namespace vantrel {
 

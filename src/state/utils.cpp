@@ -65,8 +65,8 @@ std::string Utils::FormatSeconds(float seconds) {
   // Hundredths are computed in double so that 80 gives exactly 8000; the
   // cap keeps the conversion to an integer defined for huge values.
   constexpr double kMaxHundredths = 9.0e18;
-  const double hundredths = std::min(std::floor(static_cast<double>(seconds) * 100.0),
-                                     kMaxHundredths);
+  const double hundredths =
+      std::min(std::floor(static_cast<double>(seconds) * 100.0), kMaxHundredths);
   const int64_t h = static_cast<int64_t>(hundredths);
   const int64_t minutes = h / 6000;
   const int64_t wholeSeconds = (h % 6000) / 100;

@@ -1,5 +1,7 @@
 // The autopilot on a flat test ground: its geometry helpers, its commands
 // through PlayerMove, and whole missions driven to their finish.
+#include "ai/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "state/vehicle_rules.h"
-#include "ai/autopilot.h"
 #include "car/car_physics.h"
 #include "car/drift_manager.h"
 #include "car/track_main.h"
@@ -21,11 +21,12 @@
 #include "content/test_ground.h"
 #include "content/track_data.h"
 #include "controls/player_move.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
-#include "platform/ui/ui.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
+#include "state/vehicle_rules.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {

@@ -1,12 +1,13 @@
 // The scripting harness: word splitting, values, comparisons, and a whole
 // script run against a real session with its failures and exit status.
+#include "app/script_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "app/game_session.h"
-#include "app/script_runner.h"
 
 namespace vantrel {
 namespace {
@@ -129,15 +130,15 @@ class ScriptRunTest : public ::testing::Test {
 
 TEST_F(ScriptRunTest, FailedLinesAreReportedAndTheScriptGoesOn) {
   std::string out;
-  const int status = Run(
-      "get scene\n"
-      "bogus command\n"
-      "expect config.Step 3\n"
-      "get config.NoSuchField\n"
-      "frames -1\n"
-      "click MainPanel/playBtn\n"
-      "get scene\n",
-      out);
+  const int status =
+      Run("get scene\n"
+          "bogus command\n"
+          "expect config.Step 3\n"
+          "get config.NoSuchField\n"
+          "frames -1\n"
+          "click MainPanel/playBtn\n"
+          "get scene\n",
+          out);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(out,
             "{\"get\":\"scene\",\"value\":\"Start\"}\n"
@@ -164,12 +165,13 @@ TEST_F(ScriptRunTest, PreferencesWrittenByAScriptAreSavedAndTheClockMoves) {
             2)
       << out;
   EXPECT_NE(out.find("an int preference needs a whole number"), std::string::npos);
-  EXPECT_EQ(Run("expect pref.PoliceCarCoins {\"type\": \"int\", \"value\": 250}\n"
-                "expect pref.name {\"type\": \"string\", \"value\": \"Officer \\\"K\\\"\"}\n"
-                "expect pref.bad null\n"
-                "expect time {\"timeScale\": 1, \"time\": 0, \"unscaledTime\": 0, \"frameCount\": 0}\n",
-                out),
-            0)
+  EXPECT_EQ(
+      Run("expect pref.PoliceCarCoins {\"type\": \"int\", \"value\": 250}\n"
+          "expect pref.name {\"type\": \"string\", \"value\": \"Officer \\\"K\\\"\"}\n"
+          "expect pref.bad null\n"
+          "expect time {\"timeScale\": 1, \"time\": 0, \"unscaledTime\": 0, \"frameCount\": 0}\n",
+          out),
+      0)
       << out;
 }
 

@@ -1,8 +1,9 @@
 // The player car's drift state machine with a scripted sliding report, its
 // contact rules by tag, the wrong-way states and the race transitions.
+#include "car/car_physics.h"
+
 #include <gtest/gtest.h>
 
-#include "car/car_physics.h"
 #include "car/drift_manager.h"
 #include "content/content.h"
 #include "content/drift_panel.h"

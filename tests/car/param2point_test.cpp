@@ -1,8 +1,8 @@
 // The bearing calculator: compass bearings relative to a heading, the one
 // wrap-around correction, elevation and distances.
-#include <gtest/gtest.h>
-
 #include "car/param2point.h"
+
+#include <gtest/gtest.h>
 
 namespace vantrel {
 namespace {

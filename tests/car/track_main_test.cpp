@@ -2,6 +2,8 @@
 // its start, goals and laps, the finish and the verdict with its stars, the
 // failures and their texts, damage, drift points, the wrong-way check, the
 // arrow and the clean-up when the mission content goes.
+#include "car/track_main.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,20 +12,19 @@
 
 #include "car/car_physics.h"
 #include "car/drift_manager.h"
-#include "car/track_main.h"
 #include "car/track_node.h"
 #include "content/content.h"
 #include "content/drift_panel.h"
 #include "content/mission_prefabs.h"
 #include "content/track_data.h"
 #include "controls/player_move.h"
-#include "state/language_manager.h"
 #include "platform/audio/audio.h"
-#include "platform/services/led_sign.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
+#include "platform/services/led_sign.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
+#include "state/language_manager.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {

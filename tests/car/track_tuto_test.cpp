@@ -1,14 +1,15 @@
 // The tutorial overlay: shown in the first two missions, its fade, and the
 // three ways it goes (its time, the pause, the mission list).
+#include "car/track_tuto.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "car/track_tuto.h"
 #include "missions/manage_dialog.h"
 #include "missions/track_links.h"
-#include "platform/store/preferences.h"
 #include "platform/render/render.h"
+#include "platform/store/preferences.h"
 #include "state/config.h"
 #include "support/engine_fixture.h"
 

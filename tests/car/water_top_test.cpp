@@ -1,16 +1,17 @@
 // Water volumes and the car's water sensors: a car resting in shallow water
 // only wets its wheels, one that sinks fails the run, and a tunnel or bridge
 // zone inside the water, or a step outside driving, pauses the rules.
+#include "car/water_top.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "car/car_physics.h"
-#include "car/water_top.h"
 #include "content/content.h"
 #include "content/test_ground.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
 #include "state/config.h"
 #include "support/engine_fixture.h"
 
@@ -19,11 +20,11 @@ namespace {
 
 struct WaterCase {
   const char* name;
-  float waterTop;   // the water's surface over the ground (the car rests at about 0.6)
-  bool tunnel;      // a pause zone covers the car
-  int step;         // Config.Step while the car sits there
-  bool fails;       // the run is lost
-  int wheelsWet;    // wheel sensors counted on each side
+  float waterTop;  // the water's surface over the ground (the car rests at about 0.6)
+  bool tunnel;     // a pause zone covers the car
+  int step;        // Config.Step while the car sits there
+  bool fails;      // the run is lost
+  int wheelsWet;   // wheel sensors counted on each side
 };
 
 class WaterTopTest : public EngineFixture, public ::testing::WithParamInterface<WaterCase> {
@@ -70,14 +71,14 @@ TEST_P(WaterTopTest, TheCarsSensorsMeetTheWater) {
   EXPECT_EQ(top->nbColR, c.wheelsWet);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaterTopTest,
-    ::testing::Values(WaterCase{"shallow", 0.8f, false, 5, false, 1},
-                      WaterCase{"deep", 3.0f, false, 5, true, 1},
-                      WaterCase{"deepWhileDriving", 3.0f, false, 1, true, 1},
-                      WaterCase{"deepInATunnel", 3.0f, true, 5, false, 0},
-                      WaterCase{"deepAfterTheFinish", 3.0f, false, 9, false, 0}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaterTopTest,
+                         ::testing::Values(WaterCase{"shallow", 0.8f, false, 5, false, 1},
+                                           WaterCase{"deep", 3.0f, false, 5, true, 1},
+                                           WaterCase{"deepWhileDriving", 3.0f, false, 1, true, 1},
+                                           WaterCase{"deepInATunnel", 3.0f, true, 5, false, 0},
+                                           WaterCase{"deepAfterTheFinish", 3.0f, false, 9, false,
+                                                     0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace vantrel

@@ -2,6 +2,8 @@
 // the wrong type or out of its range with a message that names the file and
 // the key, and never throw: each case below is the shipped file with one
 // value broken, and each gives its file's fallback.
+#include "platform/core/data_files.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +21,6 @@
 
 #include "content/track_data.h"
 #include "content/world_layout.h"
-#include "platform/core/data_files.h"
 #include "platform/core/log.h"
 #include "platform/physics/vehicle/vehicle_tuning.h"
 
@@ -234,8 +235,8 @@ TEST(TuningFileTest, ABadFileLoadsTheBuiltInTuningWithOneLineInTheLogAndOnStderr
   const DataFolder folder;
   const BadValue bad{"/presets/drift/drive/engineForce", "\"strong\"",
                      "presets.drift.drive.engineForce", "\"strong\""};
-  const std::string path = folder.Write(
-      VehicleTuningSet::kFileName, Broken(ShippedFile(VehicleTuningSet::kFileName), bad));
+  const std::string path = folder.Write(VehicleTuningSet::kFileName,
+                                        Broken(ShippedFile(VehicleTuningSet::kFileName), bad));
   Debug::TakeCaptured();
   ::testing::internal::CaptureStderr();
   const VehicleTuningSet set = VehicleTuningSet::Load();

@@ -1,5 +1,7 @@
 // The mission content of every track: the course as its authoring leaves
 // it, and the pieces the track controller is wired to.
+#include "content/mission_prefabs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,14 +10,13 @@
 #include "car/track_node.h"
 #include "car/track_path.h"
 #include "car/track_tuto.h"
-#include "content/mission_prefabs.h"
 #include "content/track_data.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
-#include "platform/services/led_sign.h"
+#include "platform/core/resources.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
-#include "platform/core/resources.h"
+#include "platform/services/led_sign.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {

@@ -4,8 +4,8 @@
 
 #include "content/content.h"
 #include "platform/core/log.h"
-#include "platform/store/preferences.h"
 #include "platform/core/scene.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/start_up.h"

@@ -6,8 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
-#include "platform/render/render.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/render/render.h"
 
 namespace vantrel {
 namespace {

@@ -1,6 +1,8 @@
 // The city as built: its named objects, ground under every placement of the
 // eight tracks, course nodes on their roads and clear of scenery, water
 // volumes, bridges and the terrain's surfaces.
+#include "content/world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "car/terrain_texture.h"
 #include "content/track_data.h"
-#include "content/world.h"
 #include "content/world_layout.h"
 #include "content/world_parts.h"
 #include "platform/core/engine.h"
@@ -20,8 +21,8 @@
 namespace vantrel {
 namespace {
 
-constexpr int kSceneryMask = (1 << kSmallSceneryLayer) | (1 << kMediumSceneryLayer) |
-                             (1 << kLargeSceneryLayer);
+constexpr int kSceneryMask =
+    (1 << kSmallSceneryLayer) | (1 << kMediumSceneryLayer) | (1 << kLargeSceneryLayer);
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -63,8 +64,9 @@ class WorldTest : public ::testing::Test {
 TEST_F(WorldTest, HasItsNamedObjectsAndTrafficLanes) {
   GameObject* centre = GameObject::Find("CityCenter");
   ASSERT_NE(centre, nullptr);
-  EXPECT_LE(std::fabs(centre->transform().position().x) + std::fabs(centre->transform().position().z),
-            1.0f);
+  EXPECT_LE(
+      std::fabs(centre->transform().position().x) + std::fabs(centre->transform().position().z),
+      1.0f);
   ASSERT_NE(Terrain::activeTerrain(), nullptr);
   GameObject* traffic = GameObject::Find("TrafficCarsContainer");
   ASSERT_NE(traffic, nullptr);
@@ -132,8 +134,8 @@ TEST_F(WorldTest, TheBridgeCourseCrossesTheRiverOnABridge) {
     EXPECT_EQ(dynamic_cast<HeightFieldCollider*>(hit.collider), nullptr) << "a deck, not the bed";
     EXPECT_NEAR(hit.point.y, p.y, 0.3f);
     // The deck is above the water: a car on it touches no water volume.
-    EXPECT_TRUE(Physics::OverlapSphere(hit.point + Vector3(0, 1, 0), 0.9f, 1 << kWaterLayer, true)
-                    .empty());
+    EXPECT_TRUE(
+        Physics::OverlapSphere(hit.point + Vector3(0, 1, 0), 0.9f, 1 << kWaterLayer, true).empty());
   }
   EXPECT_GE(overWater, 1);
 }
@@ -155,9 +157,9 @@ TEST_F(WorldTest, WaterVolumesAreTriggersOnTheWaterLayer) {
     RaycastHit ground;
     ASSERT_TRUE(Physics::Raycast({at.x, 20, at.y}, Vector3::down(), ground, 60.0f));
     EXPECT_LT(ground.point.y, city.riverWaterY - 2) << "the bed lies under the water";
-    EXPECT_FALSE(Physics::OverlapSphere(ground.point + Vector3(0, 1.2f, 0), 0.3f,
-                                        1 << kWaterLayer, true)
-                     .empty());
+    EXPECT_FALSE(
+        Physics::OverlapSphere(ground.point + Vector3(0, 1.2f, 0), 0.3f, 1 << kWaterLayer, true)
+            .empty());
   }
 }
 

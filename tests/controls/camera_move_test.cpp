@@ -14,12 +14,12 @@
 
 #include "controls/car_smooth_follow.h"
 #include "platform/core/application.h"
-#include "platform/render/camera.h"
-#include "platform/ui/gui.h"
-#include "platform/physics/physics.h"
 #include "platform/core/random.h"
-#include "platform/render/render.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/render.h"
+#include "platform/ui/gui.h"
 #include "state/config.h"
 #include "support/engine_fixture.h"
 
@@ -298,8 +298,8 @@ TEST_F(CameraMoveTest, SetRotateHoldsThePitchAtMinAngleInChaseModeOnly) {
     float expected;
   };
   const Case cases[] = {
-      {0, {-30}, -22},     {0, {-15, -15}, -22}, {0, {-10}, -10}, {0, {-25, 10}, -12},
-      {0, {-22}, -22},     {1, {-30}, -30},      {2, {-30}, -30},
+      {0, {-30}, -22}, {0, {-15, -15}, -22}, {0, {-10}, -10}, {0, {-25, 10}, -12},
+      {0, {-22}, -22}, {1, {-30}, -30},      {2, {-30}, -30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.pitches.size());
@@ -401,8 +401,8 @@ TEST_F(CameraMoveTest, FadeCoversTheScreenAboveTheHudAndClears) {
   Steps(1);
   auto drawn = fadeCommands();
   ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].rect, Rect(0, 0, static_cast<float>(Screen::width()),
-                                static_cast<float>(Screen::height())));
+  EXPECT_EQ(drawn[0].rect,
+            Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
   EXPECT_EQ(drawn[0].texture, move->fadeTexture);
   EXPECT_FLOAT_EQ(drawn[0].color.r, 1);
   EXPECT_FLOAT_EQ(drawn[0].color.g, 1);
@@ -434,8 +434,8 @@ TEST_F(CameraMoveTest, ChangeAngleCamSwitchesNearPlaneFlaresAndFieldOfView) {
     float nearPlane;
     bool flares;
   };
-  for (const Case c : {Case{0, 0.65f, true}, Case{1, 0.1f, false}, Case{2, 0.65f, true},
-                       Case{0, 0.65f, true}}) {
+  for (const Case c :
+       {Case{0, 0.65f, true}, Case{1, 0.1f, false}, Case{2, 0.65f, true}, Case{0, 0.65f, true}}) {
     SCOPED_TRACE(c.mode);
     camera->nearClipPlane = 0.3f;
     camera->fieldOfView = 45;

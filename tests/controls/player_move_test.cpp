@@ -1,12 +1,13 @@
 // The driving command interface: the first throttle starts the run,
 // steering acts only while driving, releases always reach the car, and the
 // keyboard forwards changes so that it never undoes a held button.
+#include "controls/player_move.h"
+
 #include <gtest/gtest.h>
 
 #include "car/car_physics.h"
 #include "content/content.h"
 #include "controls/input_sources.h"
-#include "controls/player_move.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
@@ -113,7 +114,8 @@ TEST(InputGyroTest, FaceDownKeepsTheRollContinuous) {
     Vector3 acceleration;
     float rollReal;
   };
-  for (Case c : {Case{{0, -0.1f, -0.9f}, 9}, Case{{0, -0.1f, 0.5f}, 171}, Case{{0, 0.1f, 0.5f}, -171}}) {
+  for (Case c :
+       {Case{{0, -0.1f, -0.9f}, 9}, Case{{0, -0.1f, 0.5f}, 171}, Case{{0, 0.1f, 0.5f}, -171}}) {
     engine.input().SetAcceleration(c.acceleration);
     gyro->UpdateMe();
     EXPECT_NEAR(gyro->rollReal, c.rollReal, 1e-3);

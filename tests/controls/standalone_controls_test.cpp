@@ -6,10 +6,10 @@
 #include "controls/car_control.h"
 #include "controls/player_control.h"
 #include "platform/audio/audio.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
-#include "platform/ui/ui.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {
@@ -42,12 +42,12 @@ TEST_F(StandaloneControlsTest, TheEngineSoundFollowsTheSpeedBandsAndHoldsOnTheir
     const char* text;
   };
   const Case cases[] = {
-      {5, 0.9f, "11 MPH"},                      // 0.4..1.4 at speed x 0.1
-      {12, 0.9f, "27 MPH"},                     // on the edge: held
-      {15, 1.225f, "34 MPH"},                   // 0.4..1.5 at speed x 0.05
-      {22, 0.5f + 0.95f * 22 / 30, "49 MPH"},   // 0.5..1.45 at speed / 30
-      {30, 1.1f, "67 MPH"},                     // 0.5..1.3 at speed x 0.025
-      {45, 1.1f, "101 MPH"},                    // 40 and up: held
+      {5, 0.9f, "11 MPH"},                     // 0.4..1.4 at speed x 0.1
+      {12, 0.9f, "27 MPH"},                    // on the edge: held
+      {15, 1.225f, "34 MPH"},                  // 0.4..1.5 at speed x 0.05
+      {22, 0.5f + 0.95f * 22 / 30, "49 MPH"},  // 0.5..1.45 at speed / 30
+      {30, 1.1f, "67 MPH"},                    // 0.5..1.3 at speed x 0.025
+      {45, 1.1f, "101 MPH"},                   // 40 and up: held
   };
   for (const Case& c : cases) {
     body->setVelocity({0, 0, c.speed});

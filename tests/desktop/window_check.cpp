@@ -14,15 +14,15 @@
 
 #include "app/game_options.h"
 #include "app/game_session.h"
-#include "frontend/ui_builder.h"
 #include "desktop/desktop_front_end.h"
 #include "desktop/png_reader.h"
+#include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
-#include "platform/ui/gui.h"
-#include "platform/services/led_sign.h"
 #include "platform/render/render.h"
+#include "platform/services/led_sign.h"
+#include "platform/ui/gui.h"
 
 namespace vantrel {
 namespace {

@@ -1,11 +1,12 @@
 // The local ad service's overlay: a video that must be watched to the end,
 // and a banner that neither blocks touches nor outstays a paused screen.
+#include "frontend/ad_overlay.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "content/content.h"
-#include "frontend/ad_overlay.h"
 #include "frontend/ad_show.h"
 #include "support/engine_fixture.h"
 

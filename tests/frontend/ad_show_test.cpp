@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "state/language_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "state/language_manager.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {
@@ -88,7 +88,8 @@ class ClosingPanel : public Component {
 
   void Update() override {
     if (std::exchange(asked, true)) return;
-    AdShow::ShowVideo("Brawns", [r = results](bool ok) { r->push_back(ok); }, this);
+    AdShow::ShowVideo(
+        "Brawns", [r = results](bool ok) { r->push_back(ok); }, this);
     if (closeAfterAsking) Object::Destroy(&gameObject());
   }
 };

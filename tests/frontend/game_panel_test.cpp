@@ -1,4 +1,6 @@
 // The in-game panel's fuel and speed, the refill panel and the pause panel.
+#include "frontend/game_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,16 +10,15 @@
 #include "car/car_physics.h"
 #include "content/content.h"
 #include "frontend/brawn_panel.h"
-#include "frontend/game_panel.h"
 #include "frontend/game_scene.h"
 #include "frontend/get_fuel_panel.h"
 #include "frontend/pause_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/services/ad_service.h"
 #include "platform/core/log.h"
-#include "platform/store/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/services/ad_service.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "support/engine_fixture.h"
 

@@ -1,14 +1,15 @@
 // The home panel: first run, labels, play, and the stamina refill clock.
+#include "frontend/main_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "frontend/main_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/services/ad_service.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
-#include "platform/store/preferences.h"
 #include "platform/core/scene.h"
+#include "platform/services/ad_service.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 
 namespace vantrel {
@@ -74,7 +75,8 @@ TEST_P(RefillTest, TopsUpByWholePeriodsToTheCeiling) {
   EXPECT_EQ(panel->brawns->text, std::to_string(c.expected) + "/10");
   EXPECT_EQ(panel->brawnsTime->gameObject().activeSelf(), c.clockShown);
   if (c.minutesAgo * 60 > 300) {
-    EXPECT_EQ(BrawnManager::instance().GetBrawnsTime(), "2026-05-04T12:00:00") << "the stamp restarts";
+    EXPECT_EQ(BrawnManager::instance().GetBrawnsTime(), "2026-05-04T12:00:00")
+        << "the stamp restarts";
   }
 }
 
@@ -84,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{9, 11, 10, false},  // what fits of two periods
                       RefillCase{0, 60, 10, false},  // twelve periods, ten fit
                       RefillCase{3, 4, 3, true},     // less than a period
-                      RefillCase{5, 5.5, 6, true},
-                      RefillCase{10, 30, 10, false},
+                      RefillCase{5, 5.5, 6, true}, RefillCase{10, 30, 10, false},
                       RefillCase{15, 30, 15, false}));  // above the ceiling stays
 
 TEST_F(MainPanelTest, TheClockCountsUpInMinutesAndSeconds) {
@@ -100,7 +101,8 @@ TEST_F(MainPanelTest, TheClockCountsUpInMinutesAndSeconds) {
 }
 
 TEST_F(MainPanelTest, AnUnreadableOrFutureStampRestartsTheClockWithoutARefill) {
-  for (const std::string& stamp : {std::string("23/12/2026 10:00:00"), std::string("2027-01-01T00:00:00")}) {
+  for (const std::string& stamp :
+       {std::string("23/12/2026 10:00:00"), std::string("2027-01-01T00:00:00")}) {
     BrawnManager::ResetInstance();
     Seed(5, 0, stamp);
     Open();

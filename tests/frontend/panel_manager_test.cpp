@@ -5,9 +5,9 @@
 #include "content/content.h"
 #include "frontend/base_panel.h"
 #include "frontend/ui_manager.h"
-#include "platform/services/ad_service.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/services/ad_service.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {

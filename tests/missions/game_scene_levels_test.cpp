@@ -59,7 +59,8 @@ TEST_F(GameSceneLevelsTest, LevelNPreparesMissionNAtItsTrackAndOtherNumbersDrive
         const TrackSpotData* data = FindTrackSpot(spot->ID);
         ASSERT_NE(data, nullptr) << spot->ID;
         EXPECT_LT(Vector3::Distance(spot->ReSpawn->position(), data->respawn.position), 1e-3f);
-        EXPECT_LT(Vector3::Distance(spot->SpawnStart->position(), data->spawnStart.position), 1e-3f);
+        EXPECT_LT(Vector3::Distance(spot->SpawnStart->position(), data->spawnStart.position),
+                  1e-3f);
         EXPECT_EQ(spot->HideObject_M.size(), data->hideObjects.size()) << spot->ID;
       }
       EXPECT_EQ(Config::Step, Config::stepInGameButNotReady);

@@ -9,7 +9,6 @@
 
 #include "content/content.h"
 #include "content/panels_missions.h"
-#include "state/language_manager.h"
 #include "missions/manage_mission.h"
 #include "missions/start_mission.h"
 #include "platform/audio/audio.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "state/config.h"
 #include "state/init_missions.h"
+#include "state/language_manager.h"
 #include "state/pref_keys.h"
 #include "support/engine_fixture.h"
 

@@ -72,8 +72,8 @@ TEST_F(BrawnManagerTest, EachValueUsesItsStartValueAsTheNotLoadedMark) {
 TEST_F(BrawnManagerTest, TimeRefillNeverPassesTheCeiling) {
   const struct {
     int32_t start, add, expected;
-  } cases[] = {{9, 2, 9}, {8, 2, 10}, {10, 0, 10}, {10, 1, 10}, {0, 10, 10},
-               {0, 11, 0}, {12, 1, 12}, {3, -2, 1}, {kMin, -1, kMin}, {5, kMax, 5}};
+  } cases[] = {{9, 2, 9},  {8, 2, 10},  {10, 0, 10}, {10, 1, 10},      {0, 10, 10},
+               {0, 11, 0}, {12, 1, 12}, {3, -2, 1},  {kMin, -1, kMin}, {5, kMax, 5}};
   for (const auto& c : cases) {
     bm().SetBrawns(c.start);
     bm().AddBrawnByTime(c.add);
@@ -111,21 +111,53 @@ TEST_F(BrawnManagerTest, ArithmeticSaturatesAtTheInt32Limits) {
     std::function<int32_t(BrawnManager&)> read;
     int32_t expected;
   } cases[] = {
-      {"AddCoins(max) at 10", [](BrawnManager& b) { b.SetCoins(10); b.AddCoins(kMax); },
+      {"AddCoins(max) at 10",
+       [](BrawnManager& b) {
+         b.SetCoins(10);
+         b.AddCoins(kMax);
+       },
        [](BrawnManager& b) { return b.Coins(); }, kMax},
-      {"AddCoins(min) at -10", [](BrawnManager& b) { b.SetCoins(-10); b.AddCoins(kMin); },
+      {"AddCoins(min) at -10",
+       [](BrawnManager& b) {
+         b.SetCoins(-10);
+         b.AddCoins(kMin);
+       },
        [](BrawnManager& b) { return b.Coins(); }, kMin},
-      {"DelCoins(max) at -10", [](BrawnManager& b) { b.SetCoins(-10); b.DelCoins(kMax); },
+      {"DelCoins(max) at -10",
+       [](BrawnManager& b) {
+         b.SetCoins(-10);
+         b.DelCoins(kMax);
+       },
        [](BrawnManager& b) { return b.Coins(); }, kMin},
-      {"DelCoins(min) at 10", [](BrawnManager& b) { b.SetCoins(10); b.DelCoins(kMin); },
+      {"DelCoins(min) at 10",
+       [](BrawnManager& b) {
+         b.SetCoins(10);
+         b.DelCoins(kMin);
+       },
        [](BrawnManager& b) { return b.Coins(); }, kMax},
-      {"DelCoins(min) at 0", [](BrawnManager& b) { b.SetCoins(0); b.DelCoins(kMin); },
+      {"DelCoins(min) at 0",
+       [](BrawnManager& b) {
+         b.SetCoins(0);
+         b.DelCoins(kMin);
+       },
        [](BrawnManager& b) { return b.Coins(); }, kMax},
-      {"AddBrawns(max) at 5", [](BrawnManager& b) { b.SetBrawns(5); b.AddBrawns(kMax); },
+      {"AddBrawns(max) at 5",
+       [](BrawnManager& b) {
+         b.SetBrawns(5);
+         b.AddBrawns(kMax);
+       },
        [](BrawnManager& b) { return b.Brawns(); }, kMax},
-      {"AddBrawns(min) at -5", [](BrawnManager& b) { b.SetBrawns(-5); b.AddBrawns(kMin); },
+      {"AddBrawns(min) at -5",
+       [](BrawnManager& b) {
+         b.SetBrawns(-5);
+         b.AddBrawns(kMin);
+       },
        [](BrawnManager& b) { return b.Brawns(); }, kMin},
-      {"NextLevel at max", [](BrawnManager& b) { b.SetLevels(kMax); b.NextLevel(); },
+      {"NextLevel at max",
+       [](BrawnManager& b) {
+         b.SetLevels(kMax);
+         b.NextLevel();
+       },
        [](BrawnManager& b) { return b.Levels(); }, kMax},
   };
   for (const auto& c : cases) {

@@ -195,9 +195,9 @@ TEST_F(ConfigFieldsTest, MissionsPrintAsObjectsOfAllTheirFields) {
   EXPECT_EQ(mission["starsigne3"], "<=");
   EXPECT_EQ(mission["traffic"], false);
   EXPECT_EQ(mission, MissionToJson(*Config::currentMISSION));
-  for (const char* key : {"strType", "HasSB", "TypeSB", "star3", "star2", "starmsg", "starunite",
-                          "starsigne2", "introCam1", "introCam2", "introCam3", "opt1", "opt3",
-                          "line2"}) {
+  for (const char* key :
+       {"strType", "HasSB", "TypeSB", "star3", "star2", "starmsg", "starunite", "starsigne2",
+        "introCam1", "introCam2", "introCam3", "opt1", "opt3", "line2"}) {
     EXPECT_TRUE(mission.contains(key)) << key;
   }
 

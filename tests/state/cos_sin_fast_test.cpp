@@ -21,10 +21,8 @@ TEST_F(CosSinFastTest, TablesFollowTheAccumulatedSinglePrecisionAngle) {
   EXPECT_EQ(CosSinFast::mconst, 1024.0f / 6.2831855f);
   float angle = 0.0f;
   for (int i = 0; i < 1024; ++i) {
-    EXPECT_EQ(CosSinFast::mSin[i], static_cast<float>(std::sin(static_cast<double>(angle))))
-        << i;
-    EXPECT_EQ(CosSinFast::mCos[i], static_cast<float>(std::cos(static_cast<double>(angle))))
-        << i;
+    EXPECT_EQ(CosSinFast::mSin[i], static_cast<float>(std::sin(static_cast<double>(angle)))) << i;
+    EXPECT_EQ(CosSinFast::mCos[i], static_cast<float>(std::cos(static_cast<double>(angle)))) << i;
     // The drift of the running angle stays far below one table step (6e-3).
     EXPECT_NEAR(CosSinFast::mSin[i], std::sin(i * 2.0 * M_PI / 1024.0), 1e-4) << i;
     angle += 6.2831855f / 1024.0f;
@@ -39,13 +37,13 @@ struct IndexCase {
 TEST_F(CosSinFastTest, LookupsWrapAndStepWithoutInterpolation) {
   const IndexCase cases[] = {
       {0.0f, 0},
-      {6.2831855f, 0},      // a full turn wraps to 0
-      {-1e-6f, 1023},       // a small negative angle wraps to the last entry
-      {-1e-9f, 1023},       // rounds up to the full period: clamped to 1023
-      {1.0f, 162},          // 1.0 * mconst = 162.97...: no rounding to nearest
-      {-1.0f, 861},         // (2pi - 1) * mconst = 861.02...
-      {7.0f, 116},          // 7 - 2pi = 0.7168... -> 116.8...
-      {-12.566371f, 0},     // minus two full turns
+      {6.2831855f, 0},   // a full turn wraps to 0
+      {-1e-6f, 1023},    // a small negative angle wraps to the last entry
+      {-1e-9f, 1023},    // rounds up to the full period: clamped to 1023
+      {1.0f, 162},       // 1.0 * mconst = 162.97...: no rounding to nearest
+      {-1.0f, 861},      // (2pi - 1) * mconst = 861.02...
+      {7.0f, 116},       // 7 - 2pi = 0.7168... -> 116.8...
+      {-12.566371f, 0},  // minus two full turns
       {6.2831855f * 100.0f + 1.0f, 162},
   };
   for (const IndexCase& c : cases) {

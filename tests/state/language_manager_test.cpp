@@ -39,13 +39,13 @@ TEST_F(LanguageManagerTest, AnyZhTagIsChinese) {
     const char* tag;
     int language;
   } cases[] = {
-      {"zh", LanguageManager::Chinese},         {"zh_CN.UTF-8", LanguageManager::Chinese},
-      {"zh_TW", LanguageManager::Chinese},      {"zh-Hans", LanguageManager::Chinese},
-      {"ZH", LanguageManager::Chinese},         {"Zh_hk", LanguageManager::Chinese},
-      {"en", LanguageManager::English},         {"en_US.UTF-8", LanguageManager::English},
-      {"C", LanguageManager::English},          {"POSIX", LanguageManager::English},
-      {"z", LanguageManager::English},          {"", LanguageManager::English},
-      {" zh", LanguageManager::English},        {"fr_FR", LanguageManager::English},
+      {"zh", LanguageManager::Chinese},    {"zh_CN.UTF-8", LanguageManager::Chinese},
+      {"zh_TW", LanguageManager::Chinese}, {"zh-Hans", LanguageManager::Chinese},
+      {"ZH", LanguageManager::Chinese},    {"Zh_hk", LanguageManager::Chinese},
+      {"en", LanguageManager::English},    {"en_US.UTF-8", LanguageManager::English},
+      {"C", LanguageManager::English},     {"POSIX", LanguageManager::English},
+      {"z", LanguageManager::English},     {"", LanguageManager::English},
+      {" zh", LanguageManager::English},   {"fr_FR", LanguageManager::English},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LanguageManager::LanguageFromLocale(c.tag), c.language) << '"' << c.tag << '"';

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "state/language_manager.h"
 #include "state/config.h"
 #include "state/init_missions.h"
+#include "state/language_manager.h"
 #include "state/one_mission.h"
 
 namespace vantrel {
@@ -22,18 +22,18 @@ struct Expected {
 
 // Id n is row n - 1.
 const Expected kExpected[24] = {
-    {1, "Docker Track", 1500, 80, 0, 500},      {6, "Home Track", 3600, 110, 0, 500},
-    {7, "Forest Track", 4600, 120, 0, 500},     {3, "Mountain Track", 5800, 130, 0, 500},
-    {4, "Parking Track", 2400, 105, 0, 500},    {2, "Speed Track", 7500, 160, 0, 1000},
-    {8, "Bridge Track", 6000, 155, 0, 1000},    {5, "Church Track", 4300, 110, 0, 1000},
-    {1, "Docker Track", 4100, 65, 0, 1000},     {6, "Home Track", 7200, 100, 0, 1000},
-    {7, "Forest Track", 7400, 110, 0, 1600},    {3, "Mountain Track", 11500, 120, 0, 1600},
-    {4, "Parking Track", 5700, 95, 0, 1600},    {2, "Speed Track", 12400, 150, 0, 1600},
-    {8, "Bridge Track", 9500, 145, 0, 1600},    {5, "Church Track", 7500, 100, 0, 2500},
-    {1, "Docker Track", 6900, 65, 1, 2500},     {6, "Home Track", 10900, 100, 1, 2500},
-    {7, "Forest Track", 10300, 110, 1, 2500},   {3, "Mountain Track", 18100, 120, 1, 2500},
-    {4, "Parking Track", 9300, 95, 1, 3500},    {2, "Speed Track", 18700, 150, 1, 3500},
-    {8, "Bridge Track", 14300, 145, 1, 3500},   {5, "Church Track", 11800, 100, 1, 3500},
+    {1, "Docker Track", 1500, 80, 0, 500},    {6, "Home Track", 3600, 110, 0, 500},
+    {7, "Forest Track", 4600, 120, 0, 500},   {3, "Mountain Track", 5800, 130, 0, 500},
+    {4, "Parking Track", 2400, 105, 0, 500},  {2, "Speed Track", 7500, 160, 0, 1000},
+    {8, "Bridge Track", 6000, 155, 0, 1000},  {5, "Church Track", 4300, 110, 0, 1000},
+    {1, "Docker Track", 4100, 65, 0, 1000},   {6, "Home Track", 7200, 100, 0, 1000},
+    {7, "Forest Track", 7400, 110, 0, 1600},  {3, "Mountain Track", 11500, 120, 0, 1600},
+    {4, "Parking Track", 5700, 95, 0, 1600},  {2, "Speed Track", 12400, 150, 0, 1600},
+    {8, "Bridge Track", 9500, 145, 0, 1600},  {5, "Church Track", 7500, 100, 0, 2500},
+    {1, "Docker Track", 6900, 65, 1, 2500},   {6, "Home Track", 10900, 100, 1, 2500},
+    {7, "Forest Track", 10300, 110, 1, 2500}, {3, "Mountain Track", 18100, 120, 1, 2500},
+    {4, "Parking Track", 9300, 95, 1, 3500},  {2, "Speed Track", 18700, 150, 1, 3500},
+    {8, "Bridge Track", 14300, 145, 1, 3500}, {5, "Church Track", 11800, 100, 1, 3500},
 };
 
 TEST(MissionsCatalogueTest, BuildsTheTwentyFourRecordsOfTheCampaign) {

@@ -1,9 +1,10 @@
 // The small scene utilities count scaled time, so a paused game holds them.
+#include "state/scene_utilities.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "state/scene_utilities.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {

@@ -1,16 +1,17 @@
 // Start-up: screen classification and layout, the once-per-process
 // initialisation, the handling preset, the click sound and the car.
+#include "state/start_up.h"
+
 #include <gtest/gtest.h>
 
-#include "state/vehicle_rules.h"
 #include "content/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/store/preferences.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
+#include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
-#include "state/start_up.h"
+#include "state/vehicle_rules.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 1280 px over 300 dpi is 4.27 inches: a small tablet.
         ScreenCase{1280, 720, 300, 1.6f, 1.6f, 800, 450, false, true, false},
         ScreenCase{1920, 1080, 0, 2.4f, 2.4f, 800, 450, false, false, false},
-        ScreenCase{699, 400, 160, 699.0f / 800, 699.0f / 800, 800, 800.0f * 400 / 699, false, false, true},
+        ScreenCase{699, 400, 160, 699.0f / 800, 699.0f / 800, 800, 800.0f * 400 / 699, false, false,
+                   true},
         ScreenCase{700, 400, 160, 0.875f, 0.875f, 800, 800.0f * 400 / 700, false, false, false}));
 
 class StartUpTest : public EngineFixture {

@@ -89,16 +89,28 @@ TEST_F(UtilsTest, FormatSecondsTruncatesToWholeSeconds) {
     float seconds;
     const char* text;
   } cases[] = {
-      {0.0f, "00:00"},     {0.5f, "00:00"},       {9.99f, "00:09"},     {59.99f, "00:59"},
-      {59.999f, "00:59"},  {60.0f, "01:00"},      {65.0f, "01:05"},     {80.0f, "01:20"},
-      {100.0f, "01:40"},   {145.0f, "02:25"},     {3599.99f, "59:59"},  {3600.0f, "60:00"},
-      {360000.0f, "6000:00"}, {-5.0f, "00:00"},   {-0.001f, "00:00"},   {nan, "00:00"},
+      {0.0f, "00:00"},
+      {0.5f, "00:00"},
+      {9.99f, "00:09"},
+      {59.99f, "00:59"},
+      {59.999f, "00:59"},
+      {60.0f, "01:00"},
+      {65.0f, "01:05"},
+      {80.0f, "01:20"},
+      {100.0f, "01:40"},
+      {145.0f, "02:25"},
+      {3599.99f, "59:59"},
+      {3600.0f, "60:00"},
+      {360000.0f, "6000:00"},
+      {-5.0f, "00:00"},
+      {-0.001f, "00:00"},
+      {nan, "00:00"},
       {-std::numeric_limits<float>::infinity(), "00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utils::FormatSeconds(c.seconds), c.text) << c.seconds;
   // Huge durations only grow the minutes and never overflow.
-  for (float huge : {1e20f, std::numeric_limits<float>::max(),
-                     std::numeric_limits<float>::infinity()}) {
+  for (float huge :
+       {1e20f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
     const std::string text = Utils::FormatSeconds(huge);
     ASSERT_GT(text.size(), 5u) << huge;
     EXPECT_EQ(text.find('-'), std::string::npos) << text;
@@ -130,9 +142,9 @@ TEST_F(UtilsTest, DarkFromColorScalesClampsAndMakesOpaque) {
   EXPECT_EQ(Utils::DarkFromColor(Color(0.5f, 0.25f, 1.0f, 0.0f), 0.5f),
             Color(0.25f, 0.125f, 0.5f, 1.0f));
   EXPECT_EQ(Utils::DarkFromColor(Color(0.5f, 0.25f, 1.0f, 0.0f), -1.0f), Color(0, 0, 0, 1));
-  EXPECT_EQ(Utils::DarkFromColor(Color(0.5f, 0.25f, 1.0f, 0.0f),
-                                 std::numeric_limits<float>::quiet_NaN()),
-            Color(0, 0, 0, 1));
+  EXPECT_EQ(
+      Utils::DarkFromColor(Color(0.5f, 0.25f, 1.0f, 0.0f), std::numeric_limits<float>::quiet_NaN()),
+      Color(0, 0, 0, 1));
 }
 
 TEST_F(UtilsTest, RandomFrom2ColorLiesOnTheLineBetweenTheColours) {

@@ -33,7 +33,9 @@ class AudioBackend {
 
 class NullAudioBackend final : public AudioBackend {
  public:
-  void Started(const AudioSource&, const AudioClip& clip, bool) override { started_.push_back(clip.name); }
+  void Started(const AudioSource&, const AudioClip& clip, bool) override {
+    started_.push_back(clip.name);
+  }
   void Stopped(const AudioSource&) override {}
   void SetPaused(bool) override {}
   void SetVolume(float) override {}

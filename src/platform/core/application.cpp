@@ -36,7 +36,9 @@ void Screen::setSleepTimeout(int value) { State().sleepTimeout = value; }
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 const std::filesystem::path& Application::persistentDataPath() { return State().dataPath; }
-void Application::setPersistentDataPath(const std::filesystem::path& path) { State().dataPath = path; }
+void Application::setPersistentDataPath(const std::filesystem::path& path) {
+  State().dataPath = path;
+}
 const std::string& Application::systemLanguage() { return State().language; }
 void Application::setSystemLanguage(const std::string& tag) { State().language = tag; }
 bool Application::isHeadless() { return State().headless; }

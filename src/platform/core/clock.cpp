@@ -30,9 +30,9 @@ int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2 ? 1 : 0;
   const int64_t era = FloorDiv(y, 400);
-  const int64_t yoe = y - era * 400;                                  // [0, 399]
+  const int64_t yoe = y - era * 400;                                    // [0, 399]
   const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // [0, 146096]
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
   return era * 146097 + doe - 719468;
 }
 
@@ -99,8 +99,8 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
   const int64_t m = FloorMod(monthIndex, 12) + 1;
   const int64_t days = DaysFromCivil(y, m, 1) + day - 1;
   DateTime t;
-  t.ms_ = days * kMsPerDay + hour * kMsPerHour + minute * kMsPerMinute +
-          second * kMsPerSecond + millisecond;
+  t.ms_ = days * kMsPerDay + hour * kMsPerHour + minute * kMsPerMinute + second * kMsPerSecond +
+          millisecond;
   return t;
 }
 
@@ -157,9 +157,7 @@ int DateTime::year() const {
 int DateTime::month() const { return CivilFromDays(FloorDiv(ms_, kMsPerDay)).month; }
 int DateTime::day() const { return CivilFromDays(FloorDiv(ms_, kMsPerDay)).day; }
 int DateTime::hour() const { return static_cast<int>(FloorMod(ms_, kMsPerDay) / kMsPerHour); }
-int DateTime::minute() const {
-  return static_cast<int>(FloorMod(ms_, kMsPerHour) / kMsPerMinute);
-}
+int DateTime::minute() const { return static_cast<int>(FloorMod(ms_, kMsPerHour) / kMsPerMinute); }
 int DateTime::second() const {
   return static_cast<int>(FloorMod(ms_, kMsPerMinute) / kMsPerSecond);
 }

@@ -20,16 +20,17 @@ class DateTime {
 
   // Strict parsers: anything but the exact form with a valid calendar date
   // and time gives nullopt.
-  [[nodiscard]] static std::optional<DateTime> Parse(const std::string& text);      // YYYY-MM-DDTHH:MM:SS
+  [[nodiscard]] static std::optional<DateTime> Parse(
+      const std::string& text);  // YYYY-MM-DDTHH:MM:SS
   [[nodiscard]] static std::optional<DateTime> ParseDate(const std::string& text);  // YYYY-MM-DD
 
-  std::string ToString() const;      // YYYY-MM-DDTHH:MM:SS
-  std::string ToDateString() const;  // YYYY-MM-DD
+  std::string ToString() const;         // YYYY-MM-DDTHH:MM:SS
+  std::string ToDateString() const;     // YYYY-MM-DD
   std::string ToCompactString() const;  // YYYYMMDDTHHMMSS, for file names
 
   int year() const;
-  int month() const;   // 1..12
-  int day() const;     // 1..31
+  int month() const;  // 1..12
+  int day() const;    // 1..31
   int hour() const;
   int minute() const;
   int second() const;

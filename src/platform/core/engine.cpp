@@ -170,8 +170,7 @@ void Engine::Dispatch(void (Component::*callback)()) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
-    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ ||
-        !c->gameObject_->activeInHierarchy_)
+    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
       continue;
     try {
       (c->*callback)();
@@ -326,9 +325,8 @@ void Engine::DestroyNow(GameObject* go) {
     if (it != behaviours_.end()) *it = nullptr;
   }
   compactBehaviours_ = true;
-  std::erase_if(startQueue_, [&](Component* c) {
-    return std::find(all.begin(), all.end(), c) != all.end();
-  });
+  std::erase_if(startQueue_,
+                [&](Component* c) { return std::find(all.begin(), all.end(), c) != all.end(); });
   if (Transform* parent = go->transform_->parent_) std::erase(parent->children_, go->transform_);
   go->transform_->parent_ = nullptr;
   // Free children before parents is not needed: each object owns only its

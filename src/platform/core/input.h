@@ -22,7 +22,19 @@ struct Touch {
 };
 
 enum class KeyCode {
-  Escape, Space, Return, LeftArrow, RightArrow, UpArrow, DownArrow, W, A, S, D, F11, LeftShift
+  Escape,
+  Space,
+  Return,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  W,
+  A,
+  S,
+  D,
+  F11,
+  LeftShift
 };
 
 class InputState {

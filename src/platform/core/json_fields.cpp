@@ -63,8 +63,7 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
 }
 
 // "an array of 3 numbers", "an array of 2 to 4 numbers", ...
-std::string ArrayOf(std::size_t minCount, std::size_t maxCount, const char* one,
-                    const char* many) {
+std::string ArrayOf(std::size_t minCount, std::size_t maxCount, const char* one, const char* many) {
   if (minCount == maxCount) return "an array of " + Counted(minCount, one, many);
   if (maxCount != JsonReader::kAnyCount)
     return "an array of " + std::to_string(minCount) + " to " + Counted(maxCount, one, many);
@@ -189,8 +188,7 @@ bool JsonReader::TakeNumber(const std::string& path, const json& value, double m
   return true;
 }
 
-bool JsonReader::TakePoint(const Key& key, const json& value, std::size_t count,
-                           float* out) const {
+bool JsonReader::TakePoint(const Key& key, const json& value, std::size_t count, float* out) const {
   const std::string path = PathOf(key);
   if (!value.is_array() || value.size() != count)
     return Report(path, &value, "expected " + ArrayOf(count, count, "number", "numbers"));

@@ -133,8 +133,7 @@ class JsonReader {
   bool Absent(const Key& key, Need need) const;
   bool TakeNumber(const std::string& path, const nlohmann::json& value, double min, double max,
                   double& out) const;
-  bool TakePoint(const Key& key, const nlohmann::json& value, std::size_t count,
-                 float* out) const;
+  bool TakePoint(const Key& key, const nlohmann::json& value, std::size_t count, float* out) const;
 
   std::shared_ptr<Document> document_;
   const nlohmann::json* node_ = nullptr;

@@ -26,9 +26,12 @@ void Object::Destroy(Object* obj, float delay) {
   if (!obj || !e) return;
   if (delay > 0) {
     std::weak_ptr<const void> token = obj->lifeToken();
-    e->scheduler().Schedule(nullptr, token, "Destroy", [obj, token] {
-      if (!token.expired() && Engine::current()) Engine::current()->MarkDestroyed(obj);
-    }, delay);
+    e->scheduler().Schedule(
+        nullptr, token, "Destroy",
+        [obj, token] {
+          if (!token.expired() && Engine::current()) Engine::current()->MarkDestroyed(obj);
+        },
+        delay);
     return;
   }
   e->MarkDestroyed(obj);
@@ -66,13 +69,15 @@ void Component::setEnabled(bool value) {
 }
 
 void Component::Invoke(const std::string& name, std::function<void()> fn, float delay) {
-  if (Engine* e = Engine::current()) e->scheduler().Schedule(this, lifeToken(), name, std::move(fn), delay);
+  if (Engine* e = Engine::current())
+    e->scheduler().Schedule(this, lifeToken(), name, std::move(fn), delay);
 }
 
 void Component::InvokeRepeating(const std::string& name, std::function<void()> fn, float delay,
                                 float rate) {
   if (Engine* e = Engine::current())
-    e->scheduler().Schedule(this, lifeToken(), name, std::move(fn), delay, rate > 0 ? rate : 0.0001f);
+    e->scheduler().Schedule(this, lifeToken(), name, std::move(fn), delay,
+                            rate > 0 ? rate : 0.0001f);
 }
 
 void Component::CancelInvoke() {
@@ -214,8 +219,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (current) {
     const size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                           : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* child : current->children_)
       if (!child->gameObject().destroyed() && child->name() == part) {

@@ -37,13 +37,13 @@ int64_t CurrentFrame() { return Time::frameCount(); }
 }  // namespace
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().wait = {Routine::Wait::Kind::ScaledTime, Time::timeAsDouble() + seconds, {},
-                      CurrentFrame()};
+  h.promise().wait = {
+      Routine::Wait::Kind::ScaledTime, Time::timeAsDouble() + seconds, {}, CurrentFrame()};
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().wait = {Routine::Wait::Kind::RealTime, Time::unscaledTimeAsDouble() + seconds, {},
-                      CurrentFrame()};
+  h.promise().wait = {
+      Routine::Wait::Kind::RealTime, Time::unscaledTimeAsDouble() + seconds, {}, CurrentFrame()};
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {

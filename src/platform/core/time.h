@@ -7,10 +7,10 @@
 namespace vantrel {
 
 struct TimeState {
-  double time = 0;           // scaled seconds since start
-  double unscaledTime = 0;   // real seconds since start
-  double fixedTime = 0;      // scaled time of the last fixed step
-  float deltaTime = 0;       // scaled duration of this frame (fixed step inside FixedUpdate)
+  double time = 0;          // scaled seconds since start
+  double unscaledTime = 0;  // real seconds since start
+  double fixedTime = 0;     // scaled time of the last fixed step
+  float deltaTime = 0;      // scaled duration of this frame (fixed step inside FixedUpdate)
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;

@@ -22,7 +22,6 @@
 
 namespace vantrel {
 
-
 struct Ray {
   Vector3 origin;
   Vector3 direction;  // unit length

@@ -80,8 +80,12 @@ struct Vector3 {
   static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                             float maxSpeed, float deltaTime);
 
-  friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+  }
+  friend constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+  }
   friend constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
   friend constexpr Vector3 operator*(Vector3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
   friend constexpr Vector3 operator*(float k, Vector3 a) { return {a.x * k, a.y * k, a.z * k}; }
@@ -90,7 +94,9 @@ struct Vector3 {
   Vector3& operator-=(Vector3 o) { return *this = *this - o; }
   Vector3& operator*=(float k) { return *this = *this * k; }
   Vector3& operator/=(float k) { return *this = *this / k; }
-  friend constexpr bool operator==(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  friend constexpr bool operator==(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  }
 };
 
 struct Vector4 {
@@ -121,7 +127,9 @@ struct Quaternion {
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);   // normalised, t clamped
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   static float Angle(Quaternion a, Quaternion b);  // degrees, 0..180
-  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static float Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
 
   // Euler angles in degrees, each in [0, 360), inverse of Euler().
   Vector3 eulerAngles() const;
@@ -153,9 +161,15 @@ struct Color {
   static Color HSVToRGB(float h, float s, float v);
   static void RGBToHSV(Color c, float& h, float& s, float& v);
 
-  friend constexpr Color operator*(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
-  friend constexpr Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-  friend constexpr Color operator+(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+  friend constexpr Color operator*(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a * k};
+  }
+  friend constexpr Color operator*(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+  }
+  friend constexpr Color operator+(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+  }
   friend constexpr bool operator==(Color a, Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
   }
@@ -174,7 +188,9 @@ struct Rect {
   float yMax() const { return y + height; }
   Vector2 center() const { return {x + width / 2, y + height / 2}; }
   // Min-inclusive, max-exclusive, as pointer hit tests expect.
-  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool Contains(Vector2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   friend constexpr bool operator==(Rect a, Rect b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
   }

@@ -1,10 +1,10 @@
 // Ray casts, sphere casts and overlap tests, and the static Physics facade.
 #include "platform/physics/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/object.h"
 #include "platform/math/geometry.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh.h"
-#include "platform/core/object.h"
 
 class btCollisionShape;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "platform/physics/physics.h"
 
 namespace vantrel {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/geometry.h"
 #include "platform/core/object.h"
+#include "platform/math/geometry.h"
 #include "platform/render/texture.h"
 
 namespace vantrel {

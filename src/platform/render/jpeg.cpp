@@ -40,8 +40,8 @@ JpegResult DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name
   }
   auto texture = std::make_shared<Texture2D>(width, height, name);
   auto& pixels = texture->mutablePixels();
-  if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), pixels.data(), width,
-                    0, height, TJPF_RGBA, kFlags) != 0 &&
+  if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), pixels.data(),
+                    width, 0, height, TJPF_RGBA, kFlags) != 0 &&
       tjGetErrorCode(handle) == TJERR_FATAL) {
     result.error = std::string("cannot decode the picture: ") + tjGetErrorStr2(handle);
     tjDestroy(handle);
@@ -55,7 +55,8 @@ JpegResult DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name
 JpegResult LoadJpegFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {nullptr, "cannot read " + path.string()};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   JpegResult result = DecodeJpeg(bytes, path.stem().string());
   if (!result.texture) result.error = path.string() + ": " + result.error;
   return result;
@@ -90,7 +91,8 @@ bool SaveJpegFile(const Texture2D& texture, const std::filesystem::path& path, i
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
       if (error) *error = "cannot write " + temp.string();

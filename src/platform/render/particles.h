@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/render/material.h"
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
+#include "platform/render/material.h"
 
 namespace vantrel {
 

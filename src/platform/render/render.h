@@ -18,12 +18,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/camera.h"
-#include "platform/math/geometry.h"
-#include "platform/render/material.h"
-#include "platform/math/math.h"
-#include "platform/render/mesh.h"
 #include "platform/core/object.h"
+#include "platform/math/geometry.h"
+#include "platform/math/math.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 

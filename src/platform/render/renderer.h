@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/camera.h"
+#include "platform/core/object.h"
 #include "platform/math/geometry.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/core/object.h"
 
 namespace vantrel {
 

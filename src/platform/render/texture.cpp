@@ -14,19 +14,24 @@ uint8_t ToByte(float v) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, const std::string& name)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(name),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      name_(name),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-  return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
+          pixels_[i + 3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   pixels_[i] = ToByte(c.r);
   pixels_[i + 1] = ToByte(c.g);
   pixels_[i + 2] = ToByte(c.b);
@@ -44,7 +49,8 @@ std::shared_ptr<Sprite> MakeSprite(const std::string& name, std::shared_ptr<Text
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   if (texture)
-    sprite->rect = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    sprite->rect =
+        Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
   sprite->texture = std::move(texture);
   return sprite;
 }

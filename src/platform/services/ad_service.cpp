@@ -95,8 +95,7 @@ void AdService::ShowNative(const std::string& code, std::optional<bool> extra) {
 
 void AdService::ShowInterstitial() { Record({"TestADInterstitial"}); }
 
-void AdService::RequestChannelInfo(std::function<void(const ChannelObj&)> done,
-                                   OwnerToken owner) {
+void AdService::RequestChannelInfo(std::function<void(const ChannelObj&)> done, OwnerToken owner) {
   Record({"onChannelInfo"});
   // The record is read at delivery, so a channel set at start-up (after an
   // early request) is the one the caller sees.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics.h"
 #include "platform/core/random.h"
-#include "platform/render/render.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 
 namespace vantrel {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 
@@ -34,8 +34,8 @@ struct TrafficLane {
 class TrafficCar : public Component {
  public:
   int lane = -1;
-  float distance = 0;  // metres along the lane
-  float speed = 10;    // cruising speed, m/s
+  float distance = 0;    // metres along the lane
+  float speed = 10;      // cruising speed, m/s
   bool stopped = false;  // waiting behind a car or for the player
 };
 

@@ -181,8 +181,9 @@ OpenResult OpenDatabase(const fs::path& file) {
     Statement probe(db, sql);
     if (!probe.ok()) {
       const int prc = probe.prepareResult();
-      return Fail(db, prc, (prc & 0xff) == SQLITE_ERROR ? OpenOutcome::kNotADatabase
-                                                        : OpenOutcome::kUnusable);
+      return Fail(
+          db, prc,
+          (prc & 0xff) == SQLITE_ERROR ? OpenOutcome::kNotADatabase : OpenOutcome::kUnusable);
     }
   }
 

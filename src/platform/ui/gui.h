@@ -35,13 +35,12 @@
 #include <vector>
 
 #include "platform/math/math.h"
-#include "platform/ui/text_style.h"
 #include "platform/render/texture.h"
+#include "platform/ui/text_style.h"
 
 namespace vantrel {
 
 class Engine;
-
 
 enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
 

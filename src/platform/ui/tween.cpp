@@ -1,13 +1,13 @@
 #include "platform/ui/tween.h"
 
+#include <tweeny/tweeny.h>
+
 #include <algorithm>
 #include <cstdint>  // tweeny's headers use the fixed-width integers without including this
 #include <exception>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <tweeny/tweeny.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -25,15 +25,24 @@ float Evaluate(Ease ease, float t) {
   if (t >= 1.0f) return 1.0f;
   using E = tweeny::easing;
   switch (ease) {
-    case Ease::Linear: return E::linear.run(t, 0.0f, 1.0f);
-    case Ease::OutQuad: return E::quadraticOut.run(t, 0.0f, 1.0f);
-    case Ease::InQuad: return E::quadraticIn.run(t, 0.0f, 1.0f);
-    case Ease::InOutQuad: return E::quadraticInOut.run(t, 0.0f, 1.0f);
-    case Ease::InOutCubic: return E::cubicInOut.run(t, 0.0f, 1.0f);
-    case Ease::OutCubic: return E::cubicOut.run(t, 0.0f, 1.0f);
-    case Ease::OutQuint: return E::quinticOut.run(t, 0.0f, 1.0f);
-    case Ease::OutBounce: return E::bounceOut.run(t, 0.0f, 1.0f);
-    case Ease::OutBack: return E::backOut.run(t, 0.0f, 1.0f);
+    case Ease::Linear:
+      return E::linear.run(t, 0.0f, 1.0f);
+    case Ease::OutQuad:
+      return E::quadraticOut.run(t, 0.0f, 1.0f);
+    case Ease::InQuad:
+      return E::quadraticIn.run(t, 0.0f, 1.0f);
+    case Ease::InOutQuad:
+      return E::quadraticInOut.run(t, 0.0f, 1.0f);
+    case Ease::InOutCubic:
+      return E::cubicInOut.run(t, 0.0f, 1.0f);
+    case Ease::OutCubic:
+      return E::cubicOut.run(t, 0.0f, 1.0f);
+    case Ease::OutQuint:
+      return E::quinticOut.run(t, 0.0f, 1.0f);
+    case Ease::OutBounce:
+      return E::bounceOut.run(t, 0.0f, 1.0f);
+    case Ease::OutBack:
+      return E::backOut.run(t, 0.0f, 1.0f);
   }
   return t;
 }

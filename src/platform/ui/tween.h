@@ -19,14 +19,24 @@
 #include <functional>
 #include <memory>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 
 class CanvasGroup;
 
-enum class Ease { Linear, OutQuad, InQuad, InOutQuad, InOutCubic, OutCubic, OutQuint, OutBounce, OutBack };
+enum class Ease {
+  Linear,
+  OutQuad,
+  InQuad,
+  InOutQuad,
+  InOutCubic,
+  OutCubic,
+  OutQuint,
+  OutBounce,
+  OutBack
+};
 
 class TweenState;
 

@@ -28,10 +28,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
-#include "platform/ui/text_style.h"
+#include "platform/math/math.h"
 #include "platform/render/texture.h"
+#include "platform/ui/text_style.h"
 
 namespace vantrel {
 
@@ -148,7 +148,6 @@ float GroupAlpha(const GameObject& go);
 bool GroupInteractable(const GameObject& go);
 bool GroupBlocksRaycasts(const GameObject& go);
 
-
 struct TextRun {
   std::string text;
   Color color;
@@ -160,7 +159,7 @@ struct TextRun {
 struct UIDrawCommand {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
-  Vector2 corners[4];  // screen pixels: bottom left, top left, top right, bottom right
+  Vector2 corners[4];            // screen pixels: bottom left, top left, top right, bottom right
   Color color = Color::white();  // alpha already multiplied by the groups
   std::shared_ptr<Sprite> sprite;
   std::shared_ptr<Texture2D> texture;  // raw images; sprites carry their own

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "platform/ui/tween.h"
 
 namespace vantrel {

@@ -64,8 +64,9 @@ void Blend(Texture2D& target, int x, int y, Color c) {
   if (c.a <= 0) return;
   const Color under = target.GetPixel(x, y);
   const float a = std::min(1.0f, c.a);
-  target.SetPixel(x, y, Color(under.r + (c.r - under.r) * a, under.g + (c.g - under.g) * a,
-                              under.b + (c.b - under.b) * a, std::max(under.a, a)));
+  target.SetPixel(x, y,
+                  Color(under.r + (c.r - under.r) * a, under.g + (c.g - under.g) * a,
+                        under.b + (c.b - under.b) * a, std::max(under.a, a)));
 }
 }  // namespace
 
@@ -88,8 +89,8 @@ void RasterizeUIDrawList(const UIDrawList& list, Texture2D& target) {
     const int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(maxX)));
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(maxY)));
-    const Texture2D* texture = cmd.texture ? cmd.texture.get()
-                                           : (cmd.sprite ? cmd.sprite->texture.get() : nullptr);
+    const Texture2D* texture =
+        cmd.texture ? cmd.texture.get() : (cmd.sprite ? cmd.sprite->texture.get() : nullptr);
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         const Vector2 p(x + 0.5f, y + 0.5f);

@@ -41,7 +41,8 @@ void Execute(GameObject* go, F&& fn) {
 // Every object from `go` up to the root, nearest first.
 std::vector<GameObject*> Chain(GameObject* go) {
   std::vector<GameObject*> chain;
-  for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) chain.push_back(&t->gameObject());
+  for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+    chain.push_back(&t->gameObject());
   return chain;
 }
 
@@ -51,9 +52,11 @@ void SendEnterExit(GameObject* from, GameObject* to, const PointerEventData& e) 
     return std::find(v.begin(), v.end(), g) != v.end();
   };
   for (GameObject* g : oldChain)
-    if (!contains(newChain, g)) Execute<IPointerExitHandler>(g, [&](auto& h) { h.OnPointerExit(e); });
+    if (!contains(newChain, g))
+      Execute<IPointerExitHandler>(g, [&](auto& h) { h.OnPointerExit(e); });
   for (GameObject* g : newChain)
-    if (!contains(oldChain, g)) Execute<IPointerEnterHandler>(g, [&](auto& h) { h.OnPointerEnter(e); });
+    if (!contains(oldChain, g))
+      Execute<IPointerEnterHandler>(g, [&](auto& h) { h.OnPointerEnter(e); });
 }
 }  // namespace
 

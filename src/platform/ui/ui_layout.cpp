@@ -9,8 +9,8 @@
 namespace vantrel {
 
 Affine2D Affine2D::Then(const Affine2D& m) const {
-  return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
-          a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+  return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+          b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 bool Affine2D::Invert(Affine2D& out) const {
@@ -90,8 +90,10 @@ Rect ParentLocalRect(const RectTransform& rt) {
 
 // Where the pivot sits in the parent's space, from the anchors.
 Vector2 PivotInParent(const RectTransform& rt, const Rect& parent, Vector2& size) {
-  const Vector2 aMin(parent.x + parent.width * rt.anchorMin.x, parent.y + parent.height * rt.anchorMin.y);
-  const Vector2 aMax(parent.x + parent.width * rt.anchorMax.x, parent.y + parent.height * rt.anchorMax.y);
+  const Vector2 aMin(parent.x + parent.width * rt.anchorMin.x,
+                     parent.y + parent.height * rt.anchorMin.y);
+  const Vector2 aMax(parent.x + parent.width * rt.anchorMax.x,
+                     parent.y + parent.height * rt.anchorMax.y);
   size = (aMax - aMin) + rt.sizeDelta;
   return {aMin.x + (aMax.x - aMin.x) * rt.pivot.x + rt.anchoredPosition.x,
           aMin.y + (aMax.y - aMin.y) * rt.pivot.y + rt.anchoredPosition.y};

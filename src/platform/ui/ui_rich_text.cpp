@@ -9,22 +9,33 @@ namespace vantrel {
 
 Color ParseColorName(const std::string& raw, Color fallback) {
   std::string name = raw;
-  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+      name.back() == name.front())
     name = name.substr(1, name.size() - 2);
   if (!name.empty() && name[0] == '#') {
     const std::string hex = name.substr(1);
     if (hex.size() != 6 && hex.size() != 8) return fallback;
     for (char ch : hex)
       if (!std::isxdigit(static_cast<unsigned char>(ch))) return fallback;
-    auto byte = [&](size_t i) { return std::strtol(hex.substr(i, 2).c_str(), nullptr, 16) / 255.0f; };
+    auto byte = [&](size_t i) {
+      return std::strtol(hex.substr(i, 2).c_str(), nullptr, 16) / 255.0f;
+    };
     return Color(byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : 1.0f);
   }
   static const std::map<std::string, Color> kNames = {
-      {"red", {1, 0, 0, 1}},          {"orange", {1, 0.647f, 0, 1}}, {"yellow", {1, 1, 0, 1}},
-      {"green", {0, 0.502f, 0, 1}},   {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
-      {"cyan", {0, 1, 1, 1}},         {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},
-      {"grey", {0.502f, 0.502f, 0.502f, 1}}, {"gray", {0.502f, 0.502f, 0.502f, 1}},
-      {"purple", {0.502f, 0, 0.502f, 1}},    {"magenta", {1, 0, 1, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"orange", {1, 0.647f, 0, 1}},
+      {"yellow", {1, 1, 0, 1}},
+      {"green", {0, 0.502f, 0, 1}},
+      {"lime", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"grey", {0.502f, 0.502f, 0.502f, 1}},
+      {"gray", {0.502f, 0.502f, 0.502f, 1}},
+      {"purple", {0.502f, 0, 0.502f, 1}},
+      {"magenta", {1, 0, 1, 1}},
       {"brown", {0.647f, 0.165f, 0.165f, 1}},
   };
   std::string lower;
@@ -45,9 +56,9 @@ struct Style {
 std::vector<TextRun> ParseRichText(const std::string& text, Color baseColor, int baseSize,
                                    FontStyle baseStyle) {
   std::vector<TextRun> runs;
-  std::vector<Style> stack{{baseColor, baseSize,
-                            baseStyle == FontStyle::Bold || baseStyle == FontStyle::BoldItalic,
-                            baseStyle == FontStyle::Italic || baseStyle == FontStyle::BoldItalic, ""}};
+  std::vector<Style> stack{
+      {baseColor, baseSize, baseStyle == FontStyle::Bold || baseStyle == FontStyle::BoldItalic,
+       baseStyle == FontStyle::Italic || baseStyle == FontStyle::BoldItalic, ""}};
   std::string current;
   auto flush = [&] {
     if (current.empty()) return;

@@ -62,7 +62,8 @@ void Text::AppendDraw(UIDrawList& list, float alpha) const {
   if (richText) {
     cmd.runs = ParseRichText(text, base, fontSize, fontStyle);
   } else {
-    TextRun run{text, base, fontSize, fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic,
+    TextRun run{text, base, fontSize,
+                fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic,
                 fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldItalic};
     cmd.runs.push_back(run);
   }

@@ -1,7 +1,6 @@
 #include "platform/core/clock.h"
 
 #include <gtest/gtest.h>
-
 #include <time.h>
 
 #include <cmath>
@@ -18,33 +17,22 @@ struct ParseCase {
 
 TEST(DateTimeParseTest, AcceptsOnlyTheExactFormWithARealDateAndTime) {
   const ParseCase cases[] = {
-      {"2026-12-23T08:05:09", true},
-      {"2024-02-29T00:00:00", true},   // leap day
-      {"2000-02-29T12:00:00", true},   // century divisible by 400 is a leap year
-      {"1969-12-31T23:59:59", true},   // before the epoch
-      {"0001-01-01T00:00:00", true},
-      {"9999-12-31T23:59:59", true},
+      {"2026-12-23T08:05:09", true},   {"2024-02-29T00:00:00", true},  // leap day
+      {"2000-02-29T12:00:00", true},  // century divisible by 400 is a leap year
+      {"1969-12-31T23:59:59", true},  // before the epoch
+      {"0001-01-01T00:00:00", true},   {"9999-12-31T23:59:59", true},
       {"2023-02-29T00:00:00", false},  // not a leap year
       {"1900-02-29T00:00:00", false},  // century not divisible by 400
-      {"2024-04-31T00:00:00", false},
-      {"2024-13-01T00:00:00", false},
-      {"2024-00-10T00:00:00", false},
-      {"2024-01-00T00:00:00", false},
-      {"2024-1-05T00:00:00", false},
-      {"2024-01-05T24:00:00", false},
-      {"2024-01-05T23:60:00", false},
-      {"2024-01-05T23:59:60", false},
+      {"2024-04-31T00:00:00", false},  {"2024-13-01T00:00:00", false},
+      {"2024-00-10T00:00:00", false},  {"2024-01-00T00:00:00", false},
+      {"2024-1-05T00:00:00", false},   {"2024-01-05T24:00:00", false},
+      {"2024-01-05T23:60:00", false},  {"2024-01-05T23:59:60", false},
       {"2024-01-05T23:59:59Z", false},  // trailing characters
-      {"2024-01-05T23:59:59 ", false},
-      {" 2024-01-05T23:59:59", false},
-      {"2024-01-05 23:59:59", false},
-      {"2024/01/05T23:59:59", false},
-      {"2024-01-05T23:59", false},
-      {"2024-01-05", false},  // a short date is not a date-time
-      {"+024-01-05T23:59:59", false},
-      {"2024-01-05T-1:59:59", false},
-      {"2024-01-05T1 :59:59", false},
-      {"", false},
+      {"2024-01-05T23:59:59 ", false}, {" 2024-01-05T23:59:59", false},
+      {"2024-01-05 23:59:59", false},  {"2024/01/05T23:59:59", false},
+      {"2024-01-05T23:59", false},     {"2024-01-05", false},  // a short date is not a date-time
+      {"+024-01-05T23:59:59", false},  {"2024-01-05T-1:59:59", false},
+      {"2024-01-05T1 :59:59", false},  {"", false},
   };
   for (const ParseCase& c : cases) {
     const std::optional<DateTime> parsed = DateTime::Parse(c.text);
@@ -57,9 +45,9 @@ TEST(DateTimeParseTest, AcceptsOnlyTheExactFormWithARealDateAndTime) {
 
 TEST(DateTimeParseTest, ParsesShortDatesStrictly) {
   const ParseCase cases[] = {
-      {"2024-02-29", true},  {"2026-12-23", true},  {"2023-02-29", false},
-      {"2024-1-05", false},  {"2024-01-05x", false}, {"2024-01-05T00:00:00", false},
-      {"20240105", false},   {"2024-11-31", false}, {"", false},
+      {"2024-02-29", true}, {"2026-12-23", true},   {"2023-02-29", false},
+      {"2024-1-05", false}, {"2024-01-05x", false}, {"2024-01-05T00:00:00", false},
+      {"20240105", false},  {"2024-11-31", false},  {"", false},
   };
   for (const ParseCase& c : cases) {
     const std::optional<DateTime> parsed = DateTime::ParseDate(c.text);

@@ -1,11 +1,12 @@
 // Lifecycle order, build scopes, activation, destruction and fixed steps.
+#include "platform/core/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -30,7 +31,8 @@ class Recorder : public Component {
     journal.push_back(tagText + ".Update");
     if (invokeInUpdate) {
       invokeInUpdate = false;
-      Invoke("later", [this] { journal.push_back(tagText + ".Invoke"); }, 0);
+      Invoke(
+          "later", [this] { journal.push_back(tagText + ".Invoke"); }, 0);
       StartCoroutine(Routine());
     }
   }
@@ -79,8 +81,8 @@ TEST_F(EngineTest, FrameRunsCallbacksInTheDocumentedOrder) {
   a->invokeInUpdate = true;
   engine.RunFrame(0.02f);
   EXPECT_EQ(Take(), (Lines{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
-                           "A.RoutineBegin", "B.Update", "A.Invoke", "A.LateUpdate",
-                           "B.LateUpdate", "A.OnGUI", "B.OnGUI"}));
+                           "A.RoutineBegin", "B.Update", "A.Invoke", "A.LateUpdate", "B.LateUpdate",
+                           "A.OnGUI", "B.OnGUI"}));
 
   Ref<Recorder> ref(a);
   Object::Destroy(&a->gameObject());
@@ -108,8 +110,10 @@ TEST_F(EngineTest, ReachingThroughAGoneRefStopsWithTheTypeNamed) {
   Ref<GameObject> object(&r->gameObject());
   Object::Destroy(&r->gameObject());
   engine.RunFrame(0.01f);
-  EXPECT_DEATH(ref->Update(), "Ref<vantrel::(\\{anonymous\\}::|\\(anonymous namespace\\)::)?Recorder> used after");
-  EXPECT_DEATH((void)(*object).name(), "Ref<vantrel::GameObject> used after its object was destroyed");
+  EXPECT_DEATH(ref->Update(),
+               "Ref<vantrel::(\\{anonymous\\}::|\\(anonymous namespace\\)::)?Recorder> used after");
+  EXPECT_DEATH((void)(*object).name(),
+               "Ref<vantrel::GameObject> used after its object was destroyed");
   EXPECT_DEATH((void)Ref<Transform>()->position(), "Ref<vantrel::Transform> used after");
 }
 
@@ -214,7 +218,8 @@ TEST_F(EngineTest, ScenesReplaceObjectsButKeepPersistentOnes) {
     Object::DontDestroyOnLoad(keep);
     GameObject::Create("first");
   });
-  SceneRegistry::Register("test/two", [] { GameObject::Create("second")->AddComponent<Recorder>(); });
+  SceneRegistry::Register("test/two",
+                          [] { GameObject::Create("second")->AddComponent<Recorder>(); });
   std::vector<std::string> loaded;
   engine.AddSceneLoadedListener([&](const std::string& name) { loaded.push_back(name); });
 

@@ -126,8 +126,8 @@ TEST(JsonReaderTest, RefusesWrongTypesRangesAndMissingKeysNamingFileKeyAndValue)
 }
 
 TEST(JsonReaderTest, AFailedReadLeavesItsTargetAsItWas) {
-  const JsonReader r = JsonReader::Parse(
-      R"({"p": [4, 5, "z"], "list": [1, 2, -3], "n": "x", "i": 2.5})", "f.json");
+  const JsonReader r =
+      JsonReader::Parse(R"({"p": [4, 5, "z"], "list": [1, 2, -3], "n": "x", "i": 2.5})", "f.json");
   Vector3 p(1, 2, 3);
   std::vector<float> list{9};
   float n = 7;
@@ -240,16 +240,46 @@ TEST(JsonReaderTest, LongValuesAreShortenedOnWholeCharacters) {
 // not, and none throws: the promise the data file parsers rely on.
 TEST(JsonReaderTest, NoReadOfAnyValueThrowsAndEveryRefusalIsExplained) {
   const char* values[] = {
-      "null", "true", "0", "-7", "2.5", "1e300", "18446744073709551615", "\"s\"",
-      "[]", "[1, 2]", "[1, 2, 3]", "[\"a\", 1, null]", "{}", "{\"a\": 1}",
+      "null",
+      "true",
+      "0",
+      "-7",
+      "2.5",
+      "1e300",
+      "18446744073709551615",
+      "\"s\"",
+      "[]",
+      "[1, 2]",
+      "[1, 2, 3]",
+      "[\"a\", 1, null]",
+      "{}",
+      "{\"a\": 1}",
   };
   const std::function<bool(const JsonReader&)> reads[] = {
-      [](const JsonReader& r) { float f = 0; return r.Number("v", f); },
-      [](const JsonReader& r) { int i = 0; return r.Int("v", i); },
-      [](const JsonReader& r) { bool b = false; return r.Bool("v", b); },
-      [](const JsonReader& r) { std::string s; return r.String("v", s); },
-      [](const JsonReader& r) { Vector2 p; return r.Vector2("v", p); },
-      [](const JsonReader& r) { Vector3 p; return r.Vector3("v", p); },
+      [](const JsonReader& r) {
+        float f = 0;
+        return r.Number("v", f);
+      },
+      [](const JsonReader& r) {
+        int i = 0;
+        return r.Int("v", i);
+      },
+      [](const JsonReader& r) {
+        bool b = false;
+        return r.Bool("v", b);
+      },
+      [](const JsonReader& r) {
+        std::string s;
+        return r.String("v", s);
+      },
+      [](const JsonReader& r) {
+        Vector2 p;
+        return r.Vector2("v", p);
+      },
+      [](const JsonReader& r) {
+        Vector3 p;
+        return r.Vector3("v", p);
+      },
       [](const JsonReader& r) {
         std::vector<float> l;
         return r.Numbers("v", l, 0, JsonReader::kAnyCount);

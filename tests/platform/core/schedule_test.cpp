@@ -23,8 +23,10 @@ class ScheduleTest : public EngineFixture {
 };
 
 TEST_F(ScheduleTest, InvokeRunsOnScaledTimeAndCanBeCancelledByName) {
-  host->Invoke("a", [&] { seen.push_back("a"); }, 0.25f);
-  host->Invoke("b", [&] { seen.push_back("b"); }, 0.25f);
+  host->Invoke(
+      "a", [&] { seen.push_back("a"); }, 0.25f);
+  host->Invoke(
+      "b", [&] { seen.push_back("b"); }, 0.25f);
   host->CancelInvoke("b");
   EXPECT_TRUE(host->IsInvoking("a"));
   EXPECT_FALSE(host->IsInvoking("b"));
@@ -36,7 +38,8 @@ TEST_F(ScheduleTest, InvokeRunsOnScaledTimeAndCanBeCancelledByName) {
 
   // Paused time holds scheduled calls back.
   Time::setTimeScale(0);
-  host->Invoke("c", [&] { seen.push_back("c"); }, 0.1f);
+  host->Invoke(
+      "c", [&] { seen.push_back("c"); }, 0.1f);
   Frames(10);
   EXPECT_EQ(seen.size(), 1u);
   Time::setTimeScale(1);
@@ -46,7 +49,8 @@ TEST_F(ScheduleTest, InvokeRunsOnScaledTimeAndCanBeCancelledByName) {
 
 TEST_F(ScheduleTest, InvokeRepeatingRepeatsUntilCancelled) {
   int count = 0;
-  host->InvokeRepeating("tick", [&] { ++count; }, 0.0f, 0.2f);
+  host->InvokeRepeating(
+      "tick", [&] { ++count; }, 0.0f, 0.2f);
   Frames(10);  // 1 s
   EXPECT_GE(count, 5);
   EXPECT_LE(count, 6);
@@ -126,7 +130,8 @@ TEST_F(ScheduleTest, RoutinesStopWithTheirObjectAndCallsGoWithTheirOwner) {
 
   host->gameObject().SetActive(true);
   host->StartCoroutine(Forever(ticks));
-  host->Invoke("late", [&] { seen.push_back("late"); }, 0.5f);
+  host->Invoke(
+      "late", [&] { seen.push_back("late"); }, 0.5f);
   Object::Destroy(&host->gameObject());
   Frames(10);
   EXPECT_EQ(ticks, 6) << "one resume in the frame of the destroy, then nothing";

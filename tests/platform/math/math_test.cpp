@@ -1,9 +1,9 @@
 #include "platform/math/math.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <ostream>
-
-#include <gtest/gtest.h>
 
 namespace vantrel {
 
@@ -76,10 +76,10 @@ TEST(QuaternionTest, EulerAnglesRoundTrip) {
     Vector3 euler;
     bool exact;  // angles already in canonical form come back unchanged
   } cases[] = {
-      {{0, 0, 0}, true},       {{30, 45, 60}, true},    {{330, 315, 300}, true},
-      {{-30, -45, -60}, false}, {{120, 10, 20}, false},  {{45, 200, -30}, false},
-      {{89.9f, 10, 10}, true}, {{90, 30, 0}, true},     {{-90, 10, 20}, false},
-      {{270, 123, 77}, false}, {{180, 0, 0}, false},    {{1, 359, 179}, true},
+      {{0, 0, 0}, true},        {{30, 45, 60}, true},   {{330, 315, 300}, true},
+      {{-30, -45, -60}, false}, {{120, 10, 20}, false}, {{45, 200, -30}, false},
+      {{89.9f, 10, 10}, true},  {{90, 30, 0}, true},    {{-90, 10, 20}, false},
+      {{270, 123, 77}, false},  {{180, 0, 0}, false},   {{1, 359, 179}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.euler));
@@ -243,9 +243,9 @@ TEST(SmoothDampTest, ConvergesWithoutOvershoot) {
 // --- Scalars ----------------------------------------------------------------
 
 TEST(MathfTest, RoundingHalvesToEven) {
-  const std::pair<float, int> cases[] = {{2.5f, 2},   {3.5f, 4},   {-2.5f, -2},     {-3.5f, -4},
-                                         {0.5f, 0},   {-0.5f, 0},  {1.5f, 2},       {2.6f, 3},
-                                         {-2.6f, -3}, {2.4999998f, 2}, {-0.49999997f, 0}};
+  const std::pair<float, int> cases[] = {
+      {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4},     {0.5f, 0},        {-0.5f, 0},
+      {1.5f, 2}, {2.6f, 3}, {-2.6f, -3}, {2.4999998f, 2}, {-0.49999997f, 0}};
   for (auto [v, expected] : cases) {
     SCOPED_TRACE(v);
     EXPECT_EQ(Mathf::RoundToInt(v), expected);
@@ -259,7 +259,7 @@ TEST(MathfTest, RoundingHalvesToEven) {
 }
 
 TEST(MathfTest, RepeatWrapsNegativesUpward) {
-  const float cases[][3] = {{-1, 360, 359},  {-360, 360, 0}, {370, 360, 10},
+  const float cases[][3] = {{-1, 360, 359},   {-360, 360, 0}, {370, 360, 10},
                             {-0.5f, 2, 1.5f}, {720, 360, 0},  {5, 2.5f, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c[0]) + " mod " + ::testing::PrintToString(c[1]));
@@ -285,7 +285,9 @@ TEST(MathfTest, AnglesTakeTheShortWay) {
     ASSERT_LE(d, 180.0f) << a;
   }
 
-  const float lerp[][4] = {{350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 270, 0.5f, -45},
+  const float lerp[][4] = {{350, 10, 0.5f, 360},
+                           {10, 350, 0.5f, 0},
+                           {0, 270, 0.5f, -45},
                            {350, 10, 2, 370}};  // t clamped to 1
   for (const auto& c : lerp) {
     SCOPED_TRACE(::testing::PrintToString(c[0]) + " to " + ::testing::PrintToString(c[1]));
@@ -315,9 +317,12 @@ TEST(ColorTest, HsvKnownValuesAndRoundTrip) {
   struct Case {
     float h, s, v;
     Color rgb;
-  } known[] = {{0, 1, 1, Color::red()},           {1.0f / 3, 1, 1, Color::green()},
-               {2.0f / 3, 1, 1, Color::blue()},   {1, 1, 1, Color::red()},
-               {0.5f, 0.5f, 1, {0.5f, 1, 1}},     {0.7f, 0, 0.4f, {0.4f, 0.4f, 0.4f}},
+  } known[] = {{0, 1, 1, Color::red()},
+               {1.0f / 3, 1, 1, Color::green()},
+               {2.0f / 3, 1, 1, Color::blue()},
+               {1, 1, 1, Color::red()},
+               {0.5f, 0.5f, 1, {0.5f, 1, 1}},
+               {0.7f, 0, 0.4f, {0.4f, 0.4f, 0.4f}},
                {5.0f / 6, 1, 0.5f, {0.5f, 0, 0.5f}}};
   for (const Case& c : known) {
     SCOPED_TRACE(::testing::PrintToString(c.h));

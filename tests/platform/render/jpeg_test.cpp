@@ -1,10 +1,10 @@
 // JPEG round trips, and files that are not pictures.
+#include "platform/render/jpeg.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/render/jpeg.h"
 
 namespace vantrel {
 namespace {
@@ -15,7 +15,8 @@ TEST(Jpeg, RoundTripKeepsSizeOrientationAndColoursClose) {
   for (int x = 0; x < 64; ++x)
     for (int y = 0; y < 8; ++y) picture.SetPixel(x, y, Color(1, 0, 0, 1));  // red at the bottom
 
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("jpeg-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("jpeg-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto file = dir / "Car1.jpg";
   std::string error;

@@ -43,8 +43,8 @@ class AdServiceTest : public EngineFixture {
 
   // Asks for a video whose answers are appended to `results`.
   void AskVideo(const std::string& reason, AdService::OwnerToken owner = std::nullopt) {
-    ads().RequestRewardedVideo(reason, [this](bool ok) { results.push_back(ok); },
-                               std::move(owner));
+    ads().RequestRewardedVideo(
+        reason, [this](bool ok) { results.push_back(ok); }, std::move(owner));
   }
 
   std::vector<bool> results;
@@ -136,12 +136,14 @@ TEST_F(AdServiceTest, AnswersForADeadOwnerAreDroppedOthersStillArrive) {
   auto goneOwner = std::make_shared<int>(1);
   auto liveOwner = std::make_shared<int>(2);
   std::vector<std::string> arrived;
-  ads().RequestRewardedVideo("Coins", [&](bool) { arrived.push_back("gone video"); },
-                             std::weak_ptr<const void>(goneOwner));
+  ads().RequestRewardedVideo(
+      "Coins", [&](bool) { arrived.push_back("gone video"); },
+      std::weak_ptr<const void>(goneOwner));
   ads().RequestChannelInfo([&](const ChannelObj&) { arrived.push_back("gone channel"); },
                            std::weak_ptr<const void>(goneOwner));
-  ads().RequestRewardedVideo("Coins", [&](bool) { arrived.push_back("live video"); },
-                             std::weak_ptr<const void>(liveOwner));
+  ads().RequestRewardedVideo(
+      "Coins", [&](bool) { arrived.push_back("live video"); },
+      std::weak_ptr<const void>(liveOwner));
   ads().RequestCustomImage(1, [&](std::shared_ptr<Sprite>) { arrived.push_back("unowned"); });
   goneOwner.reset();
   RunFrames(1);
@@ -226,10 +228,17 @@ TEST_F(AdServiceTest, RecordsEveryMessageWithoutCallbacksAndTakingClearsIt) {
   ads().RecordUnknown("ADMystery", {7, "x"});
 
   const std::vector<std::vector<Json>> expected = {
-      {"ADShowVideo", "Coins", true}, {"ADShowNative", "106"}, {"ADShowNative", "103", true},
-      {"TestADInterstitial"},         {"ADShowAlert", "Congratulations!"},
-      {"onReqOperate", 1},            {"CustomizeImg", 1},     {"onChannelInfo"},
-      {"YinSiZhengCe"},               {"onVibrateShort"},      {"ADMystery", 7, "x"},
+      {"ADShowVideo", "Coins", true},
+      {"ADShowNative", "106"},
+      {"ADShowNative", "103", true},
+      {"TestADInterstitial"},
+      {"ADShowAlert", "Congratulations!"},
+      {"onReqOperate", 1},
+      {"CustomizeImg", 1},
+      {"onChannelInfo"},
+      {"YinSiZhengCe"},
+      {"onVibrateShort"},
+      {"ADMystery", 7, "x"},
   };
   EXPECT_EQ(ads().TakeRecorded(), expected);
   EXPECT_TRUE(ads().TakeRecorded().empty());

@@ -1,9 +1,10 @@
 // The LED sign splits its text at the bars for renderers and tells them
 // when the text changed.
+#include "platform/services/led_sign.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/services/led_sign.h"
 #include "platform/render/render.h"
 
 namespace vantrel {

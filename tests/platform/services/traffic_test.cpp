@@ -1,13 +1,14 @@
 // The traffic spawner: cars drive their lanes, respect the count and the
 // near range around the player, leave the drive with their container and
 // leave a car alone once the player has knocked it free.
+#include "platform/services/traffic.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/physics/physics.h"
 #include "platform/core/random.h"
-#include "platform/services/traffic.h"
+#include "platform/physics/physics.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {
@@ -30,8 +31,8 @@ class TrafficTest : public EngineFixture {
     container = GameObject::Create("TrafficCarsContainer");
     spawner = container->AddComponent<TrafficSpawner>();
     spawner->SetCarCount(4);
-    spawner->SetLanes({Straight("east", {-300, 0, 0}, {300, 0, 0}),
-                       Straight("west", {300, 0, 6}, {-300, 0, 6})});
+    spawner->SetLanes(
+        {Straight("east", {-300, 0, 0}, {300, 0, 0}), Straight("west", {300, 0, 6}, {-300, 0, 6})});
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(0.02f);

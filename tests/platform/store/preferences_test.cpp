@@ -33,9 +33,9 @@ constexpr char kStamp[] = "20261223T080000";
 class RawDb {
  public:
   explicit RawDb(const fs::path& file) {
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
   }
   ~RawDb() { sqlite3_close_v2(db_); }
 
@@ -50,9 +50,9 @@ class RawDb {
   std::map<std::string, std::pair<std::string, std::string>> Rows() {
     std::map<std::string, std::pair<std::string, std::string>> rows;
     sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT key, type, typeof(value) FROM prefs", -1, &stmt,
-                                 nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_prepare_v2(db_, "SELECT key, type, typeof(value) FROM prefs", -1, &stmt, nullptr),
+        SQLITE_OK);
     while (sqlite3_step(stmt) == SQLITE_ROW) rows[Text(stmt, 0)] = {Text(stmt, 1), Text(stmt, 2)};
     sqlite3_finalize(stmt);
     return rows;

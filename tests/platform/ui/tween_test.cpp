@@ -20,9 +20,10 @@ TEST(EaseTest, EndsAreExactAndMidpointsFollowTheCurve) {
     float half;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.5f},      {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
-      {Ease::InOutQuad, 0.5f},   {Ease::InOutCubic, 0.5f}, {Ease::OutCubic, 0.875f},
-      {Ease::OutQuint, 0.96875f}, {Ease::OutBounce, 0.765625f},
+      {Ease::Linear, 0.5f},        {Ease::InQuad, 0.25f},
+      {Ease::OutQuad, 0.75f},      {Ease::InOutQuad, 0.5f},
+      {Ease::InOutCubic, 0.5f},    {Ease::OutCubic, 0.875f},
+      {Ease::OutQuint, 0.96875f},  {Ease::OutBounce, 0.765625f},
       {Ease::OutBack, 1.0876975f},  // overshoots before settling
   };
   for (const Case& c : cases) {
@@ -217,7 +218,8 @@ TEST_F(TweenTest, DestroyedTargetStopsQuietly) {
   float written = 0;
   int completions = 0;
   Tween scale = Tweens::Scale(tr, 2.0f, 0.5f).OnComplete([&] { ++completions; });
-  Tween value = Tweens::Float(*go, [] { return 0.0f; }, [&](float v) { written = v; }, 1.0f, 0.5f)
+  Tween value = Tweens::Float(
+                    *go, [] { return 0.0f; }, [&](float v) { written = v; }, 1.0f, 0.5f)
                     .OnComplete([&] { ++completions; });
   Sequence seq;
   seq.Append(Tweens::Scale(tr, 3.0f, 0.1f)).OnComplete([&] { journal.push_back("seq"); });

@@ -1,8 +1,9 @@
 // The retained-mode UI: layout, rich text, pointer routing, draw order.
+#include "platform/ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
-#include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
 
 namespace vantrel {
@@ -17,7 +18,8 @@ class UiTest : public EngineFixture {
     canvas->referenceResolution = {800, 480};
   }
 
-  Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
+  Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size,
+                     Transform* parent = nullptr) {
     GameObject* go = CreateUIObject(name, parent ? parent : &canvasObject->transform());
     go->GetComponent<RectTransform>()->Place({0, 0}, pos, size, {0, 0});
     go->AddComponent<Image>();
@@ -45,7 +47,7 @@ TEST_F(UiTest, LayoutPlacesRectanglesByAnchorsPivotAndTransform) {
   rt->Place({0.5f, 0.5f}, {100, 0}, {100, 50});
   Vector2 c[4];
   rt->GetWorldCorners(c);
-  EXPECT_EQ(c[0], Vector2(900, 430));   // (400+100-50)*2, (240-25)*2
+  EXPECT_EQ(c[0], Vector2(900, 430));  // (400+100-50)*2, (240-25)*2
   EXPECT_EQ(c[2], Vector2(1100, 530));
 
   // Offsets move the edges without moving the others.
@@ -96,7 +98,10 @@ TEST_F(UiTest, TheTopmostTargetTakesTheTouchAndClicksNeedTheReleaseOverIt) {
   EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), GameObject::Find("under"));
 }
 
-struct PointerLog : Component, IPointerDownHandler, IPointerUpHandler, IPointerEnterHandler,
+struct PointerLog : Component,
+                    IPointerDownHandler,
+                    IPointerUpHandler,
+                    IPointerEnterHandler,
                     IPointerExitHandler {
   std::vector<std::string> events;
   void OnPointerDown(const PointerEventData&) override { events.push_back("down"); }
@@ -129,7 +134,8 @@ TEST_F(UiTest, RichTextKeepsTheTextAndSplitsStyledRuns) {
     Color firstColor;
   };
   const Case cases[] = {
-      {"Not enought Drift Points : <color=orange>120</color>", {"Not enought Drift Points : ", "120"},
+      {"Not enought Drift Points : <color=orange>120</color>",
+       {"Not enought Drift Points : ", "120"},
        Color::white()},
       {"<color=#FF000080>half</color>", {"half"}, Color(1, 0, 0, 128 / 255.0f)},
       {"<size=40>big</size> small", {"big", " small"}, Color::white()},

@@ -6,11 +6,11 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
-#include "platform/render/particles.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
-#include "platform/physics/terrain.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/terrain.h"
+#include "platform/render/particles.h"
 
 namespace vantrel {
 namespace {

@@ -30,8 +30,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math/math.h"
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 #include "platform/physics/vehicle/vehicle_tuning.h"
 
 namespace vantrel {

@@ -118,8 +118,7 @@ bool HasGroup(const std::string& group) {
 
 // Reads `key` of a preset's group into the field; false, with the error in
 // the reader, for a wrong type or a value out of the field's range.
-bool StoreField(const Field& f, const JsonReader& group, const std::string& key,
-                VehicleTuning& t) {
+bool StoreField(const Field& f, const JsonReader& group, const std::string& key, VehicleTuning& t) {
   switch (f.kind) {
     case Field::Kind::kFloat:
       return group.Number(key, *static_cast<float*>(f.at(t)), f.min, f.max);
@@ -255,7 +254,8 @@ VehicleTuningSet VehicleTuningSet::Load() {
     Debug::LogWarning("vehicle tuning: " + error + "; using the built-in drift tuning");
     return VehicleTuningSet();
   }
-  for (const std::string& w : warnings) Debug::LogWarning("vehicle tuning " + file->path + ": " + w);
+  for (const std::string& w : warnings)
+    Debug::LogWarning("vehicle tuning " + file->path + ": " + w);
   set.source_ = file->path;
   return set;
 }

@@ -1,6 +1,5 @@
 // The raycast-wheel vehicle controller: its tuning file, its tire model and
 // the car's behaviour on a real physics world.
-#include "state/vehicle_rules.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +15,14 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
-#include "platform/render/mesh.h"
-#include "platform/render/particles.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/terrain.h"
 #include "platform/physics/vehicle/tire_model.h"
 #include "platform/physics/vehicle/vehicle_tuning.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particles.h"
+#include "state/vehicle_rules.h"
 
 namespace vantrel {
 namespace {
@@ -544,8 +544,8 @@ TEST_F(VehicleControllerTest, PresetComesFromTheGlobalBehaviourAtCreation) {
     int global;
     const char* name;
   };
-  for (const Case c : {Case{GameVehicle::kDriftPreset, "drift"},
-                       Case{GameVehicle::kCustomPreset, "custom"}}) {
+  for (const Case c :
+       {Case{GameVehicle::kDriftPreset, "drift"}, Case{GameVehicle::kCustomPreset, "custom"}}) {
     VehicleBehaviour::SetGlobalPreset(c.global);
     MakeCar();
     EXPECT_EQ(car->behaviourPreset(), c.global);
