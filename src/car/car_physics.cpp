@@ -94,8 +94,15 @@ void CarPhysics::SetRealMaxspeed(float kmh) {
 
 std::function<DriftManager*()> CarPhysics::driftPanelFinder;
 
+DriftManager* CarPhysics::driftPanel() {
+  // Asked again while there is none, so that the link holds whichever of the
+  // car and the panel a scene makes first, and after a panel is remade.
+  if (!driftManager && driftPanelFinder) driftManager = driftPanelFinder();
+  return driftManager.get();
+}
+
 void CarPhysics::Awake() {
-  if (driftPanelFinder) driftManager = driftPanelFinder();
+  driftPanel();
   myTerrainTexture = std::make_shared<TerrainTexture>(Terrain::activeTerrain());
   thisRigidbody = GetComponent<Rigidbody>();
   vehicleController = GetComponent<VehicleController>();
@@ -184,7 +191,7 @@ void CarPhysics::StepDrift(float dt) {
   speedDelayDrift =
       std::clamp(speedDelayDrift, -0.48f * maxspeedDelayDrift, 1.1f * maxspeedDelayDrift);
   delayDrift += speedDelayDrift * dt * 45.0f;
-  if (DriftManager* dm = driftManager.get()) dm->UpdateWheel(delayDrift);
+  if (DriftManager* dm = driftPanel()) dm->UpdateWheel(delayDrift);
   isDriftScoring = false;
   if (delayDrift <= 0) {
     delayDrift = 0;
@@ -199,7 +206,7 @@ void CarPhysics::StepDrift(float dt) {
   }
   if (isWrongWay) return;
   driftPoint += dt * static_cast<float>(driftFactor) * 100.0f;
-  if (DriftManager* dm = driftManager.get()) dm->UpdatePoint(driftPoint);
+  if (DriftManager* dm = driftPanel()) dm->UpdatePoint(driftPoint);
   // The multiplier rises at most one step per frame.
   int next = driftFactor;
   if (driftFactor == 0) {
@@ -213,7 +220,7 @@ void CarPhysics::StepDrift(float dt) {
   }
   if (next != driftFactor) {
     driftFactor = next;
-    if (DriftManager* dm = driftManager.get()) dm->UpdateFactor(driftFactor);
+    if (DriftManager* dm = driftPanel()) dm->UpdateFactor(driftFactor);
   }
 }
 
@@ -222,7 +229,7 @@ void CarPhysics::StepWrongWay(float dt) {
   timeWrongWay -= dt;
   if (timeWrongWay <= 0 && !isWrongWay) {
     isWrongWay = true;
-    if (DriftManager* dm = driftManager.get()) dm->UpdateWrongWay(true);
+    if (DriftManager* dm = driftPanel()) dm->UpdateWrongWay(true);
   }
   if (timeWrongWay < -3) {
     // Put back on course: facing the track node, a little above the road.
@@ -230,14 +237,14 @@ void CarPhysics::StepWrongWay(float dt) {
     transform().setPosition(transform().position() + Vector3::up());
     timeWrongWay = 0;
     isWrongWay = false;
-    if (DriftManager* dm = driftManager.get()) dm->UpdateWrongWay(false);
+    if (DriftManager* dm = driftPanel()) dm->UpdateWrongWay(false);
   }
 }
 
 // ---------------------------------------------------------------- drift reports
 
 void CarPhysics::ShowWheelGroup(bool visible) {
-  if (DriftManager* dm = driftManager.get())
+  if (DriftManager* dm = driftPanel())
     if (GameObject* group = dm->canvasWheelAll.get()) group->SetActive(visible);
 }
 
@@ -254,7 +261,7 @@ void CarPhysics::UpdateDriftStatus(bool isdrift) {
 }
 
 void CarPhysics::DriftEnd(bool isOK) {
-  DriftManager* dm = driftManager.get();
+  DriftManager* dm = driftPanel();
   if (dm) dm->UpdatePointEnd(isOK);
   if (isOK) {
     const int points = Mathf::RoundToInt(driftPoint);
@@ -282,7 +289,7 @@ void CarPhysics::AbandonDrift() {
   driftFactor = 0;
   delayDrift = 0;
   speedDelayDrift = maxspeedDelayDrift;
-  if (DriftManager* dm = driftManager.get()) {
+  if (DriftManager* dm = driftPanel()) {
     dm->UpdatePoint(0);
     dm->UpdateFactor(0);
   }
@@ -296,12 +303,12 @@ void CarPhysics::NewCarDamage() {
 
 void CarPhysics::UpdateCarDamage(float p) {
   CarDamage = p;
-  if (DriftManager* dm = driftManager.get())
+  if (DriftManager* dm = driftPanel())
     if (Image* fill = dm->imgDamageFill.get()) fill->fillAmount = p;
 }
 
 void CarPhysics::UpdateWrongWay(bool iswrongway, Vector3 node) {
-  DriftManager* dm = driftManager.get();
+  DriftManager* dm = driftPanel();
   if (!isWrongWay && iswrongway && timeWrongWay <= 0) {
     currentNode = node;
     timeWrongWay = 1.5f;
@@ -320,14 +327,14 @@ void CarPhysics::UpdateWrongWay(bool iswrongway, Vector3 node) {
 void CarPhysics::StartRace() {
   UpdateWrongWay(false, Vector3::zero());
   AbandonDrift();
-  if (DriftManager* dm = driftManager.get()) dm->StartRace();
+  if (DriftManager* dm = driftPanel()) dm->StartRace();
   driftPointTotal = 0;
 }
 
 void CarPhysics::StopRace() {
   UpdateWrongWay(false, Vector3::zero());
   AbandonDrift();
-  if (DriftManager* dm = driftManager.get()) dm->StopRace();
+  if (DriftManager* dm = driftPanel()) dm->StopRace();
   driftPointTotal = 0;
 }
 

@@ -72,6 +72,9 @@ class CarPhysics : public Component {
   float timeWrongWay = 0;
   Vector3 currentNode;
   Ref<DriftManager> driftManager;
+  // The drift panel of this car, looked for through the finder while the
+  // car has none; null when the scene shows none.
+  DriftManager* driftPanel();
   Vector3 currentVel;
   Vector3 currentVelAngle;
   // The mission manager's loss, set by the mission manager when it exists.

@@ -32,7 +32,7 @@ void TrackMain::Start() {
       carPhysics = player.car;
     }
   }
-  if (CarPhysics* car = carPhysics.get()) driftManager = car->driftManager;
+  if (CarPhysics* car = carPhysics.get()) driftManager = car->driftPanel();
   if (const OneMission* mission = Config::currentMISSION.get()) {
     TotalDrift = mission->star1;
     Config::currentScore = mission->star1;
