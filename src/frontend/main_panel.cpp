@@ -1,6 +1,7 @@
 #include "frontend/main_panel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "frontend/ad_show.h"
 #include "frontend/ui_manager.h"
@@ -107,9 +108,12 @@ void MainPanel::GetBrawn() {
     t->text = std::to_string((total / 60) % 60) + ":" + std::to_string(total % 60);
   if (timeSpan > store.BrawnsTime) {
     const int64_t periods = total / store.BrawnsTime;
-    const int room = store.BrawnsMax - store.Brawns();
-    // Top up to the ceiling: a player who was away long gets what fits.
-    if (room > 0) store.AddBrawnByTime(static_cast<int>(std::min<int64_t>(periods, room)));
+    // Top up to the ceiling: a player who was away long gets what fits. In 64
+    // bits, so that a corrupt stored stamina far below zero cannot overflow
+    // the room, and clamped to what one addition can carry.
+    const int64_t room = std::min<int64_t>(static_cast<int64_t>(store.BrawnsMax) - store.Brawns(),
+                                           std::numeric_limits<int32_t>::max());
+    if (room > 0) store.AddBrawnByTime(static_cast<int32_t>(std::min<int64_t>(periods, room)));
     store.SetGetBrawnsTime(now.ToString());
     ChangeBrawn();
   } else {

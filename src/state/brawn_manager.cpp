@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/store/preferences.h"
+#include "state/config.h"
 
 namespace vantrel {
 
@@ -43,17 +44,24 @@ int32_t BrawnManager::Coins() {
 
 void BrawnManager::SetCoins(int32_t value) {
   coins_ = value;
-  StoreInt(CoinsPPName, coins_);
+  StoreCoins();
 }
 
 void BrawnManager::AddCoins(int32_t amount) {
   coins_ = SaturatingAdd(Coins(), amount);
-  StoreInt(CoinsPPName, coins_);
+  StoreCoins();
 }
 
 void BrawnManager::DelCoins(int32_t amount) {
   coins_ = SaturatingAdd(Coins(), -static_cast<int64_t>(amount));
+  StoreCoins();
+}
+
+void BrawnManager::StoreCoins() {
   StoreInt(CoinsPPName, coins_);
+  // One balance: the copy that the panels and the achievements read follows
+  // every change, free-ride drift coins included.
+  Config::COINS = coins_;
 }
 
 int32_t BrawnManager::Brawns() {

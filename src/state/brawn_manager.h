@@ -71,6 +71,7 @@ class BrawnManager {
   BrawnManager() = default;
 
   void StoreInt(const std::string& key, int32_t value);
+  void StoreCoins();
 
   static constexpr int32_t kCoinsNotLoaded = 0;
   static constexpr int32_t kBrawnsNotLoaded = -1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "content/content.h"
 #include "frontend/ui_manager.h"
 #include "platform/core/clock.h"
@@ -87,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{0, 60, 10, false},  // twelve periods, ten fit
                       RefillCase{3, 4, 3, true},     // less than a period
                       RefillCase{5, 5.5, 6, true}, RefillCase{10, 30, 10, false},
-                      RefillCase{15, 30, 15, false}));  // above the ceiling stays
+                      RefillCase{15, 30, 15, false},  // above the ceiling stays
+                      // A corrupt store far below zero still refills (the room
+                      // once overflowed).
+                      RefillCase{std::numeric_limits<int32_t>::min(), 11,
+                                 std::numeric_limits<int32_t>::min() + 2, true}));
 
 TEST_F(MainPanelTest, TheClockCountsUpInMinutesAndSeconds) {
   Seed(4, 4 + 7.0 / 60);

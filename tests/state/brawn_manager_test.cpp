@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/store/preferences.h"
+#include "state/config.h"
 
 namespace vantrel {
 namespace {
@@ -95,6 +96,20 @@ TEST_F(BrawnManagerTest, RewardsAndLevelsHaveNoCeiling) {
   BrawnManager::ResetInstance();
   bm().NextLevel();
   EXPECT_EQ(PlayerPrefs::GetInt("PoliceCarLevels"), 1);
+}
+
+TEST_F(BrawnManagerTest, TheConfigCopyOfTheBalanceFollowsEveryChange) {
+  const struct {
+    std::function<void()> change;
+    int32_t balance;
+  } steps[] = {{[&] { bm().SetCoins(500); }, 500},
+               {[&] { bm().AddCoins(12); }, 512},
+               {[&] { bm().DelCoins(100); }, 412}};
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(Config::COINS, step.balance);
+    EXPECT_EQ(Config::COINS, bm().Coins());
+  }
 }
 
 TEST_F(BrawnManagerTest, DelCoinsMayGoBelowZero) {
