@@ -44,8 +44,14 @@ int DriftPoints() {
 
 int RunAutopilotDemo(GameSession& session, std::ostream& out) {
   session.Begin();
-  nlohmann::json line = {{"mission", 1},     {"won", false}, {"stars", 0},
-                         {"driftPoints", 0}, {"seconds", 0}, {"reason", nullptr}};
+  // The seed names the run, so that a surprising result can be replayed.
+  nlohmann::json line = {{"mission", 1},
+                         {"won", false},
+                         {"stars", 0},
+                         {"driftPoints", 0},
+                         {"seconds", 0},
+                         {"reason", nullptr},
+                         {"seed", session.options().seed}};
   auto finish = [&](int status) {
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     Autopilot::Disengage();

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <random>
 #include <regex>
 
 namespace vantrel {
@@ -39,7 +40,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_option("--dpi", o.dpi, "Screen density in dots per inch")
       ->check(CLI::Range(0.0f, 10000.0f))
       ->default_str("160");
-  app.add_option("--seed", o.seed, "Seed of every random draw")->default_str("1");
+  app.add_option("--seed", o.seed,
+                 "Seed of every random draw (default: a fresh one, written to the log)");
   app.add_option("--clock", clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
   app.add_option("--screenshot", screenshot, "Desktop: save a PNG of the window and exit");
   app.add_option("--after", o.screenshotAfter, "Seconds of play before --screenshot")
@@ -60,6 +62,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     err << "vantrel: " << e.what() << "\nRun with --help for the options.\n";
     result.exitNow = 1;
     return result;
+  }
+
+  // Without a seed every launch would repeat the same wheel, boxes and
+  // traffic: a run draws its own.
+  if (app.count("--seed") == 0) {
+    o.seed = std::random_device{}();
+    o.freshSeed = true;
   }
 
   auto fail = [&](const std::string& message) {

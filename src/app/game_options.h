@@ -19,6 +19,9 @@ struct GameOptions {
   int screenHeight = 720;
   float dpi = 160;
   uint32_t seed = 1;
+  // True when no --seed was given and `seed` was drawn fresh for this run
+  // (the session writes it to the log, so that the run can be replayed).
+  bool freshSeed = false;
   std::optional<DateTime> clock;  // the wall clock at start
   std::optional<std::string> screenshot;
   float screenshotAfter = 3;

@@ -43,6 +43,9 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   Application::setHeadless(options.headless);
   Screen::SetResolution(options.screenWidth, options.screenHeight, options.dpi);
   Random::InitState(options.seed);
+  if (options.freshSeed)
+    Debug::Log("random seed " + std::to_string(options.seed) + " (--seed " +
+               std::to_string(options.seed) + " replays this run)");
 
   if (options.headless) {
     manualClock_ = std::make_unique<ManualClock>(options.clock.value_or(SystemClock().Now()));

@@ -28,6 +28,7 @@ class GameSession {
   void End();
 
   Engine& engine() { return *engine_; }
+  const GameOptions& options() const { return options_; }
   PreferenceStore& store() { return *store_; }
   // The headless clock that scripts move; null in the desktop build.
   ManualClock* manualClock() { return manualClock_.get(); }

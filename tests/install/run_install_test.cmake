@@ -21,7 +21,7 @@ endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                         --unset=VANTREL_DATA_DIR
-                        ${prefix}/bin/vantrel --headless --language en --data-dir ${WORK}/save
+                        ${prefix}/bin/vantrel --headless --language en --seed 1 --data-dir ${WORK}/save
                 WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR NOT out MATCHES "\"won\":true")

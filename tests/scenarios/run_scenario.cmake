@@ -13,6 +13,10 @@ endif()
 if(NOT extra MATCHES "--language")
   list(APPEND extra --language en)
 endif()
+# The same random draws on every run, unless the script picks its seed.
+if(NOT extra MATCHES "--seed")
+  list(APPEND extra --seed 1)
+endif()
 execute_process(COMMAND ${VANTREL} --headless --script ${SCRIPT} --data-dir ${WORK}/data ${extra}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")

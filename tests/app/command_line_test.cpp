@@ -1,0 +1,63 @@
+// The command line's seed: given, it replays; left out, each run draws its
+// own and the session writes it to the log so that the run can be replayed.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "platform/core/log.h"
+
+namespace vantrel {
+namespace {
+
+ParsedCommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "vantrel");
+  std::ostringstream out, err;
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+}
+
+TEST(CommandLineSeed, AGivenSeedIsKeptAndAMissingOneIsFreshEachRun) {
+  const ParsedCommandLine given = Parse({"--headless", "--seed", "7"});
+  ASSERT_FALSE(given.exitNow);
+  EXPECT_EQ(given.options.seed, 7u);
+  EXPECT_FALSE(given.options.freshSeed);
+
+  std::set<uint32_t> drawn;
+  for (int run = 0; run < 4; ++run) {
+    const ParsedCommandLine fresh = Parse({"--headless"});
+    ASSERT_FALSE(fresh.exitNow);
+    EXPECT_TRUE(fresh.options.freshSeed);
+    drawn.insert(fresh.options.seed);
+  }
+  EXPECT_GT(drawn.size(), 1u) << "four launches without --seed drew one seed";
+}
+
+TEST(CommandLineSeed, TheSessionLogsAFreshSeedAsTheOptionThatReplaysIt) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("vantrel_seed_" + std::to_string(::getpid()));
+  for (const bool fresh : {true, false}) {
+    ParsedCommandLine parsed = Parse({"--headless", "--seed", "424242"});
+    parsed.options.freshSeed = fresh;
+    parsed.options.dataDir = dir;
+    GameSession session(parsed.options);
+    const std::vector<std::string> log = Debug::TakeCaptured();
+    const bool logged =
+        std::find(log.begin(), log.end(),
+                  "random seed 424242 (--seed 424242 replays this run)") != log.end();
+    EXPECT_EQ(logged, fresh);
+    session.End();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vantrel
