@@ -371,6 +371,7 @@ void BuildLoadingScreen(Transform* parent) {
   gui->Label2 = Label(m, "Label2", "", {0, 60}, {280, 40}, 28);
   gui->Label3 = Label(m, "Label3", "", {290, 60}, {300, 40}, 28);
   gui->Objective = Label(m, "Objective", "", {0, -10}, {900, 50}, 28);
+  gui->Hint = Label(m, "Hint", "", {0, -42}, {900, 30}, 20);
   Caption(m, "goalCaption", "目标漂移点数", "DriftPoint goal", {-200, -80}, {340, 36}, 24);
   gui->DriftPointGoal = Label(m, "DriftPointGoal", "", {-200, -120}, {340, 50}, 40);
   Caption(m, "prizeCaption", "奖励漂移金币", "DriftCoins prize", {200, -80}, {340, 36}, 24);

@@ -60,6 +60,11 @@ std::string LoadingMissionGui::ObjectiveText(const OneMission& mission) {
   return "Get " + points + " DriftPoints in " + time + " to win " + coins + " DriftCoins";
 }
 
+std::string LoadingMissionGui::HintText() {
+  return Pick("按一次前进开始，然后按住前进加速",
+              "Press forward once to start, then hold it to drive");
+}
+
 void LoadingMissionGui::Awake() { setEnabled(false); }
 
 bool LoadingMissionGui::shown() const {
@@ -107,6 +112,7 @@ void LoadingMissionGui::ShowNoMission() {
   SetText(Label3, "");
   SetText(Objective, Pick("赛道数据无法读取。请自由驾驶。",
                           "The track data could not be read. Drive in free ride instead."));
+  SetText(Hint, "");
   SetText(DriftPointGoal, "-");
   SetText(DriftCoinsPrize, "-");
   ResetProgress();
@@ -158,6 +164,7 @@ void LoadingMissionGui::ShowMission(const OneMission& mission) {
           Utils::FormatSpaceNumber(static_cast<int64_t>(std::floor(mission.star1))));
   SetText(DriftCoinsPrize, std::to_string(mission.coin));
   SetText(Objective, ObjectiveText(mission));
+  SetText(Hint, HintText());
   ResetProgress();
   Show(BtGo, false);
   Show(BtLoading, true);

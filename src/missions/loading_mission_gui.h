@@ -30,6 +30,9 @@ class LoadingMissionGui : public Component {
   Ref<Text> Label2;
   Ref<Text> Label3;
   Ref<Text> Objective;
+  // How the run starts, under the objective: the first forward press only
+  // starts it, holding forward then drives.
+  Ref<Text> Hint;
   Ref<Text> Loading;
   Ref<Text> DriftPointGoal;
   Ref<Text> DriftCoinsPrize;
@@ -78,6 +81,7 @@ class LoadingMissionGui : public Component {
   static std::string MissionNumberText(const OneMission& mission);
   static std::string ObjectiveText(const OneMission& mission);
   static std::string BonusText(const OneMission& mission);
+  static std::string HintText();
   // A float as the game prints one without a format: its shortest form
   // (1, 1500, 2.5).
   static std::string Shortest(float v);

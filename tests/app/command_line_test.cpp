@@ -3,7 +3,6 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,8 +41,8 @@ TEST(CommandLineSeed, AGivenSeedIsKeptAndAMissingOneIsFreshEachRun) {
 }
 
 TEST(CommandLineSeed, TheSessionLogsAFreshSeedAsTheOptionThatReplaysIt) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("vantrel_seed_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("vantrel_seed_" + std::to_string(::getpid()));
   for (const bool fresh : {true, false}) {
     ParsedCommandLine parsed = Parse({"--headless", "--seed", "424242"});
     parsed.options.freshSeed = fresh;
@@ -51,8 +50,8 @@ TEST(CommandLineSeed, TheSessionLogsAFreshSeedAsTheOptionThatReplaysIt) {
     GameSession session(parsed.options);
     const std::vector<std::string> log = Debug::TakeCaptured();
     const bool logged =
-        std::find(log.begin(), log.end(),
-                  "random seed 424242 (--seed 424242 replays this run)") != log.end();
+        std::find(log.begin(), log.end(), "random seed 424242 (--seed 424242 replays this run)") !=
+        log.end();
     EXPECT_EQ(logged, fresh);
     session.End();
   }

@@ -66,6 +66,8 @@ TEST_F(LoadingMissionGuiTest, TheMissionVariantPresentsThePreparedMission) {
   EXPECT_EQ(screen->Objective->text,
             "Get <color=#00ff00ff>1500</color> DriftPoints in <color=#00ff00ff>01:20</color> to "
             "win <color=#00ff00ff>500</color> DriftCoins");
+  ASSERT_TRUE(screen->Hint);
+  EXPECT_EQ(screen->Hint->text, "Press forward once to start, then hold it to drive");
 
   LanguageManager::mLanguage = LanguageManager::Chinese;
   screen->showLoadingMission(true, 0);
@@ -73,6 +75,7 @@ TEST_F(LoadingMissionGuiTest, TheMissionVariantPresentsThePreparedMission) {
             "在<color=#00ff00ff>01:20</color>内获得<color=#00ff00ff>1500</color>漂移点数，赢取"
             "<color=#00ff00ff>500</color>漂移金币");
   EXPECT_EQ(screen->Label1->text, "圈数 : 1");
+  EXPECT_EQ(screen->Hint->text, "按一次前进开始，然后按住前进加速");
 }
 
 TEST_F(LoadingMissionGuiTest, TheBestStarsOfTheMissionAreLit) {
