@@ -74,6 +74,14 @@ int SignPanel::DaysIntoCycle(const DateTime& today) const {
 }
 
 void SignPanel::SetUp() {
+  // A cycle whose start does not read as a date (an older or locale-formatted
+  // save, or a value of another type) is no cycle: it starts afresh, or the
+  // sign-in would stay locked for good with nothing ever paid.
+  if (PlayerPrefs::GetInt(PrefKeys::kCheckDayCount, 0) >= 1 &&
+      !DateTime::ParseDate(PlayerPrefs::GetString(PrefKeys::kCheckDay))) {
+    PlayerPrefs::SetInt(PrefKeys::kCheckDayCount, 0);
+    for (int day = 0; day < kDays; ++day) PlayerPrefs::SetInt(PrefKeys::CheckInRecord(day), kOpen);
+  }
   diffDay = DaysIntoCycle(Clock::Now());
   for (int day = 0; day < kDays; ++day) {
     int state = PlayerPrefs::GetInt(PrefKeys::CheckInRecord(day), kOpen);

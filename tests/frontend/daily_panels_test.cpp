@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,7 +206,7 @@ TEST_F(SignPanelTest, MissedDaysStayOpenForAMakeUpVideoThatPaysOnce) {
   EXPECT_EQ(Records(), (std::vector<int>{2, 2, 2, 2, 1, 1, 1}));
 }
 
-TEST_F(SignPanelTest, ABackwardClockOrAnUnreadableStartMakesNoProgress) {
+TEST_F(SignPanelTest, ABackwardClockMakesNoProgress) {
   struct Case {
     std::string start;
     const char* why;
@@ -213,9 +214,6 @@ TEST_F(SignPanelTest, ABackwardClockOrAnUnreadableStartMakesNoProgress) {
   const Case cases[] = {
       {"2026-05-10", "a start after today"},
       {"2026-05-05", "tomorrow"},
-      {"04/05/2026", "a culture-specific date"},
-      {"2026-13-01", "no such month"},
-      {"", "an empty text"},
   };
   for (const Case& c : cases) {
     Reset();
@@ -236,6 +234,40 @@ TEST_F(SignPanelTest, ABackwardClockOrAnUnreadableStartMakesNoProgress) {
     EXPECT_EQ(store().Coins(), 0) << c.why;
     EXPECT_EQ(Pref(PrefKeys::kCheckDayCount), 3) << c.why;
     for (const auto& b : panel->checkInButtons) EXPECT_FALSE(Active(b.buSignBtn)) << c.why;
+    Close<SignPanel>();
+  }
+}
+
+TEST_F(SignPanelTest, AnUnreadableStartIsNoCycleSoTodaysPressSignsTheFirstDay) {
+  // Before, such a start locked the sign-in for good: every press said
+  // "Signed in!" and nothing was ever paid.
+  struct Case {
+    std::function<void()> storeStart;
+    const char* why;
+  };
+  const Case cases[] = {
+      {[] { PlayerPrefs::SetString(PrefKeys::kCheckDay, "04/05/2026"); }, "a locale's date"},
+      {[] { PlayerPrefs::SetString(PrefKeys::kCheckDay, "2026-13-01"); }, "no such month"},
+      {[] { PlayerPrefs::SetString(PrefKeys::kCheckDay, ""); }, "an empty text"},
+      {[] { PlayerPrefs::SetInt(PrefKeys::kCheckDay, 20260501); }, "a number"},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    PlayerPrefs::SetInt(PrefKeys::kCheckDayCount, 3);
+    c.storeStart();
+    for (int day : {0, 1, 2}) PlayerPrefs::SetInt(PrefKeys::CheckInRecord(day), SignPanel::kSigned);
+    PlayerPrefs::Save();
+    SignPanel* panel = Open<SignPanel>();
+    EXPECT_EQ(panel->diffDay, 0) << c.why;
+    EXPECT_EQ(Pref(PrefKeys::kCheckDayCount), 0) << c.why;
+    EXPECT_EQ(Records(), (std::vector<int>{0, 1, 1, 1, 1, 1, 1})) << c.why;
+    EXPECT_FALSE(PlayerPrefs::Store().HasUnsavedChanges()) << c.why;
+    panel->Sign(1);
+    Frames(2);
+    EXPECT_EQ(store().Coins(), 200) << c.why;
+    EXPECT_EQ(Pref(PrefKeys::kCheckDayCount), 1) << c.why;
+    EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::kCheckDay), kMorning.ToDateString()) << c.why;
+    EXPECT_EQ(Records()[0], SignPanel::kSigned) << c.why;
     Close<SignPanel>();
   }
 }
