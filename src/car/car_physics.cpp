@@ -65,6 +65,8 @@ void CarPhysics::AddInertie(bool yes) {
 }
 
 void CarPhysics::ResetPhysics() {
+  // A launch or a retry places the car for a new run.
+  ReleaseDrifts();
   if (Rigidbody* body = thisRigidbody.get()) {
     body->setDrag(0.05f);
     body->setAngularDrag(0.5f);
@@ -187,6 +189,10 @@ void CarPhysics::Update() {
 
 void CarPhysics::StepDrift(float dt) {
   if (!isDrifting) return;
+  if (driftsSuspended()) {
+    AbandonDrift();
+    return;
+  }
   speedDelayDrift += dt * accspeedDelayDrift * static_cast<float>(sensDrift);
   speedDelayDrift =
       std::clamp(speedDelayDrift, -0.48f * maxspeedDelayDrift, 1.1f * maxspeedDelayDrift);
@@ -248,7 +254,24 @@ void CarPhysics::ShowWheelGroup(bool visible) {
     if (GameObject* group = dm->canvasWheelAll.get()) group->SetActive(visible);
 }
 
+bool CarPhysics::driftsSuspended() const {
+  return driftsHeld_ || Config::Step == Config::stepFinFailed;
+}
+
+void CarPhysics::HoldDrifts() {
+  driftsHeld_ = true;
+  AbandonDrift();
+}
+
+void CarPhysics::ReleaseDrifts() { driftsHeld_ = false; }
+
 void CarPhysics::UpdateDriftStatus(bool isdrift) {
+  if (driftsSuspended()) {
+    // A sunk car or a decided mission earns nothing: a running drift is
+    // dropped unpaid and no new one starts.
+    AbandonDrift();
+    return;
+  }
   if (isdrift) {
     if (!isDrifting && waitDriftFailed <= 0) {
       isDrifting = true;

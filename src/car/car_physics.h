@@ -75,6 +75,13 @@ class CarPhysics : public Component {
   // The drift panel of this car, looked for through the finder while the
   // car has none; null when the scene shows none.
   DriftManager* driftPanel();
+
+  // No drift starts, scores or pays while the lost panel is up (Step 6) or
+  // once a mission's verdict is given (HoldDrifts, until the car is placed
+  // again: ReleaseDrifts at a spawn, a launch or a retry).
+  void HoldDrifts();
+  void ReleaseDrifts();
+  bool driftsSuspended() const;
   Vector3 currentVel;
   Vector3 currentVelAngle;
   // The mission manager's loss, set by the mission manager when it exists.
@@ -118,6 +125,7 @@ class CarPhysics : public Component {
   void StepWrongWay(float dt);
 
  private:
+  bool driftsHeld_ = false;
   // A free-ride drift still running when a race starts or stops is dropped:
   // its points belong to neither.
   void AbandonDrift();

@@ -191,6 +191,7 @@ void TrackMain::MissionFailed(const std::string& msg) {
   PlayMusic(false);
   isFinished = true;
   verdictGiven_ = true;
+  if (CarPhysics* car = carPhysics.get()) car->HoldDrifts();
   Config::failedExplication = msg;
   // A lost race leaves the wrong-way countdown where it was; without this
   // it would still turn the car back towards the course under the lost
@@ -241,6 +242,7 @@ void TrackMain::MissionOK() {
   if (verdictGiven_) return;
   verdictGiven_ = true;
   const int score = carPhysics ? carPhysics->driftPointTotal : 0;
+  if (CarPhysics* car = carPhysics.get()) car->HoldDrifts();
   Config::currentScore = static_cast<float>(score);
   Config::winNbStar = 1;
   if (const OneMission* mission = Config::currentMISSION.get()) {

@@ -203,6 +203,7 @@ void ManageMission::SpawnCar(StartMission* spawn, bool spawnLastPos) {
     PlaceCar(position, rotation);
     if (CameraMove* cam = myCam.get()) cam->currentHeight = position.y + 20;
   }
+  if (CarPhysics* physics = carPhysics()) physics->ReleaseDrifts();
   Config::refreshObjectQualityTime = 999;
   Config::Step = Config::stepInGameButNotReady;
   Config::MissionStep = Config::mstepNone;

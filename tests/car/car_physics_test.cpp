@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "car/drift_manager.h"
 #include "content/content.h"
 #include "content/drift_panel.h"
@@ -183,6 +185,47 @@ TEST_F(CarPhysicsTest, StartingARaceDropsAFreeRideDriftWithoutPayingIt) {
   EXPECT_EQ(raised, 1);
   EXPECT_GT(car->driftPointTotal, 0);
   EXPECT_EQ(BrawnManager::instance().Coins(), 0);
+}
+
+TEST_F(CarPhysicsTest, ASunkCarOrADecidedMissionEarnsNothingUntilTheCarIsPlacedAgain) {
+  // Before, a car that sank under the lost panel went on drifting and was
+  // paid (433 points, 43 coins).
+  struct Case {
+    const char* why;
+    std::function<void()> suspend;
+    std::function<void()> placeAgain;
+  };
+  const Case cases[] = {
+      {"the lost panel is up", [] { Config::Step = Config::stepFinFailed; },
+       [] { Config::Step = Config::stepInGameButNotReady; }},
+      {"the verdict is given",
+       [&] {
+         Config::Step = Config::stepWinMission;
+         car->HoldDrifts();
+       },
+       [&] { car->ResetPhysics(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Config::Step = Config::stepInGame;
+    car->ReleaseDrifts();
+    Slide(true, 100);
+    ASSERT_TRUE(car->isDrifting);
+    ASSERT_GT(car->driftPoint, 0);
+    c.suspend();
+    Slide(true, 200);
+    for (int i = 0; i < 300 && car->isDrifting; ++i) Slide(false, 1);
+    EXPECT_FALSE(car->isDrifting);
+    EXPECT_EQ(car->driftPoint, 0);
+    EXPECT_EQ(car->driftPointTotal, 0);
+    EXPECT_EQ(BrawnManager::instance().Coins(), 0);
+
+    c.placeAgain();
+    EXPECT_FALSE(car->driftsSuspended());
+    Slide(true, 100);
+    EXPECT_TRUE(car->isDrifting) << "the next placement lifts the hold";
+    car->StopRace();  // drops the drift for the next case
+  }
 }
 
 TEST_F(CarPhysicsTest, TheTopSpeedRecordGrowsOnlyInFreeRideAndNeverBackwards) {
