@@ -488,7 +488,8 @@ void BindOperations() {
   BindList("Open", [](MissionsGui& list, const OperationRegistry::Args& args) {
     if (!args.empty()) return std::string("usage: MissionsGui.Open (no arguments)");
     if (ManageMission* manager = Config::myMissionManager.get()) manager->onClickMissionsShow();
-    list.showMissions(true);
+    // The manager opens the list from free ride only; elsewhere it stays shut.
+    if (Config::Step == Config::stepShowMissions) list.showMissions(true);
     return std::string();
   });
 }

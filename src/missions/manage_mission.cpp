@@ -224,6 +224,11 @@ void ManageMission::PreLaunchMission(StartMission* thisMission, int initMissionI
     Debug::LogWarning("ManageMission: no start spot for mission " + std::to_string(initMissionID));
     return;
   }
+  // A track still alive would go on timing its own race and end the new one.
+  for (const Ref<StartMission>& spot : allMission)
+    if (const StartMission* s = spot.get())
+      if (GameObject* content = GameObject::Find(MissionContentName(s->ID)))
+        Object::Destroy(content);
   SetCarDrag(kStoppingDrag);
   Config::showGUI = false;
   Config::MissionStep = Config::mstepLoading;
@@ -427,6 +432,11 @@ void ManageMission::LoadingRefuel() {
 }
 
 void ManageMission::onClickMissionsShow() {
+  // The list opens from free ride only (waiting or driving, no mission on):
+  // a mission chosen over a running one would leave two tracks alive.
+  const bool freeRide =
+      Config::Step == Config::stepInGameButNotReady || Config::Step == Config::stepInGame;
+  if (!freeRide || Config::MissionStep != Config::mstepNone) return;
   if (AudioSource* click = audioClic.get()) click->Play();
   Config::Step = Config::stepShowMissions;
 }

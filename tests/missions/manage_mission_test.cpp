@@ -504,6 +504,45 @@ TEST_F(ManageMissionTest, TheMissionListOpensAndClosesWithAClick) {
             (std::vector<std::string>{"Sounds/Button", "Sounds/Button"}));
 }
 
+TEST_F(ManageMissionTest, TheListOpensFromFreeRideOnlyAndANewMissionClearsAnyTrackStillAlive) {
+  BuildScene();
+  struct Case {
+    int step;
+    int missionStep;
+    bool opens;
+  } cases[] = {{Config::stepInGameButNotReady, Config::mstepNone, true},
+               {Config::stepInGame, Config::mstepNone, true},
+               {Config::stepInGame, Config::mstepInGame, false},
+               {Config::stepLoadingMission, Config::mstepLoading, false},
+               {Config::stepWinMission, Config::mstepEnd, false},
+               {Config::stepFinFailed, Config::mstepInGame, false},
+               {Config::stepPause, Config::mstepNone, false}};
+  for (const Case& c : cases) {
+    Config::Step = c.step;
+    Config::MissionStep = c.missionStep;
+    manager->onClickMissionsShow();
+    EXPECT_EQ(Config::Step, c.opens ? Config::stepShowMissions : c.step)
+        << "step " << c.step << ", mission step " << c.missionStep;
+  }
+
+  // Before, a mission chosen over a running one left the old track alive,
+  // whose clock then ended the new mission.
+  Config::Step = Config::stepInGameButNotReady;
+  Config::MissionStep = Config::mstepNone;
+  const std::string first = ManageMission::MissionContentName((*Config::AllMissions)[0]->spotId);
+  const std::string second = ManageMission::MissionContentName((*Config::AllMissions)[1]->spotId);
+  ASSERT_NE(first, second);
+  Launch(1);
+  ASSERT_NE(GameObject::Find(first), nullptr);
+  Prepare(2);
+  EXPECT_EQ(GameObject::Find(first), nullptr) << "the old track is gone";
+  manager->onClickLaunchMission();
+  RunFrames(1);
+  EXPECT_EQ(GameObject::Find(first), nullptr);
+  EXPECT_NE(GameObject::Find(second), nullptr);
+  EXPECT_EQ(FindObjectsOfType<ContentProbe>(true).size(), 1u) << "one track alive";
+}
+
 TEST_F(ManageMissionTest, SpotLookupAndBadPreparationsAreSafe) {
   BuildScene();
   EXPECT_EQ(manager->GetStartMissionFromSpotId(kPark), park);

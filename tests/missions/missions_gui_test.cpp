@@ -60,6 +60,7 @@ class MissionsGuiTest : public EngineFixture {
   // Opens the list as its control does: the manager's list step, then the
   // refreshed list.
   void Open() {
+    Config::Step = Config::stepInGameButNotReady;  // free ride, where the list opens
     ASSERT_EQ(OperationRegistry::Call("MissionsGui.Open", {}), "");
     RunFrames(1);
   }
