@@ -10,8 +10,8 @@
 namespace vantrel {
 
 void InputClavier::UpdateMe(PlayerMove& playerMove) {
-  playerMove.Forward(Input::GetAxis("Vertical"));
-  playerMove.Turn(Input::GetAxis("Horizontal"));
+  playerMove.Forward(Input::GetAxis("Vertical"), PlayerMove::Source::Keyboard);
+  playerMove.Turn(Input::GetAxis("Horizontal"), PlayerMove::Source::Keyboard);
 }
 
 void InputGyro::UpdateMe() {
@@ -44,7 +44,7 @@ void DrivingInput::Update() {
   const float vertical = Input::GetAxis("Vertical");
   if (vertical != lastVertical_) {
     lastVertical_ = vertical;
-    move->Forward(vertical);
+    move->Forward(vertical, PlayerMove::Source::Keyboard);
   }
   float horizontal = Input::GetAxis("Horizontal");
   if (Config::PadMode == Config::padTilt) {
@@ -55,14 +55,14 @@ void DrivingInput::Update() {
       const float stepped = std::round(tilt->roll * 10) / 10;
       if (stepped != lastTilt_) {
         lastTilt_ = stepped;
-        move->Turn(stepped);
+        move->Turn(stepped, PlayerMove::Source::Tilt);
       }
       return;
     }
   }
   if (horizontal != lastHorizontal_) {
     lastHorizontal_ = horizontal;
-    move->Turn(horizontal);
+    move->Turn(horizontal, PlayerMove::Source::Keyboard);
   }
 }
 

@@ -34,7 +34,22 @@ void PlayerMove::Reset(bool turn) {
   if (GyroManage* lights = myGyrophare.get()) lights->SetForceGyro(false);
 }
 
-void PlayerMove::Forward(float force) {
+float PlayerMove::Axis::Set(Source source, float force) {
+  const int s = static_cast<int>(source);
+  const bool held = std::fabs(force) >= 1e-4f;
+  if (held && std::fabs(value[s]) < 1e-4f) pressed[s] = ++presses;
+  value[s] = held ? force : 0.0f;
+  int latest = -1;
+  for (int i = 0; i < kSourceCount; ++i)
+    if (std::fabs(value[i]) >= 1e-4f && (latest < 0 || pressed[i] > pressed[latest])) latest = i;
+  return latest < 0 ? 0.0f : value[latest];
+}
+
+void PlayerMove::Forward(float force, Source source) { ApplyForward(forward_.Set(source, force)); }
+
+void PlayerMove::Turn(float force, Source source) { ApplyTurn(turn_.Set(source, force)); }
+
+void PlayerMove::ApplyForward(float force) {
   CarPhysics* car = myCar.get();
   if (!car) return;
   const bool released = std::fabs(force) < 1e-4f;
@@ -60,7 +75,7 @@ void PlayerMove::Forward(float force) {
   if (released) car->InputMotor(0);
 }
 
-void PlayerMove::Turn(float force) {
+void PlayerMove::ApplyTurn(float force) {
   CarPhysics* car = myCar.get();
   if (!car) return;
   if (Config::Step != Config::stepInGame) {

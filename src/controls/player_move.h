@@ -5,6 +5,7 @@
 // held button and a key never undo each other.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/object.h"
@@ -25,6 +26,13 @@ class ControlSettings : public Component {
 
 class PlayerMove : public Component {
  public:
+  // Where a driving command comes from. Each source keeps its own value and
+  // the car gets their combination: the latest pressed of the sources still
+  // held, so a key released never cancels a hold button still held (nor the
+  // reverse), and a new press takes over until it is let go.
+  enum class Source { Direct = 0, Keyboard, Buttons, Tilt };
+  static constexpr int kSourceCount = 4;
+
   Ref<CameraMove> myCameraMove;
   Ref<CarPhysics> myCar;
   std::function<float(float)> TURN_CURVE_WHEEL;
@@ -35,12 +43,27 @@ class PlayerMove : public Component {
 
   void StartMe();
   void Reset(bool turn);
-  void Forward(float force);
-  void Turn(float force);
+  void Forward(float force, Source source = Source::Direct);
+  void Turn(float force, Source source = Source::Direct);
   void ResetView(bool b);
   void RotateView(float x, float y);
   void Breaks();
   void Action() {}
+
+ private:
+  // One axis of the sources: their values and the order of their presses.
+  struct Axis {
+    float value[kSourceCount] = {};
+    uint64_t pressed[kSourceCount] = {};
+    uint64_t presses = 0;
+    // Records the source's value and returns the combination.
+    float Set(Source source, float force);
+  };
+  void ApplyForward(float force);
+  void ApplyTurn(float force);
+
+  Axis forward_;
+  Axis turn_;
 };
 
 // Brings the player's car up and publishes it as Config::MyPlayer.

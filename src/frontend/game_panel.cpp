@@ -25,12 +25,14 @@ GamePanel* GamePanel::Live() {
 
 void GamePanel::Forward(float force) {
   MyPlayerManager* player = Config::MyPlayer.get();
-  if (PlayerMove* move = player ? player->playerMove.get() : nullptr) move->Forward(force);
+  if (PlayerMove* move = player ? player->playerMove.get() : nullptr)
+    move->Forward(force, PlayerMove::Source::Buttons);
 }
 
 void GamePanel::Turn(float force) {
   MyPlayerManager* player = Config::MyPlayer.get();
-  if (PlayerMove* move = player ? player->playerMove.get() : nullptr) move->Turn(force);
+  if (PlayerMove* move = player ? player->playerMove.get() : nullptr)
+    move->Turn(force, PlayerMove::Source::Buttons);
 }
 
 void GamePanel::WireHold(const Ref<GameButton>& button, std::function<void()> down,

@@ -107,6 +107,40 @@ TEST_F(PlayerMoveTest, TheKeyboardForwardsChangesAndNeverUndoesAHeldButton) {
   EXPECT_EQ(controller->gasInput(), -1);
 }
 
+TEST_F(PlayerMoveTest, AKeyTappedWhileAButtonIsHeldLeavesTheButtonInCharge) {
+  // Before, releasing the key cancelled the held button: the car coasted
+  // with the forward button still down.
+  Config::Step = Config::stepInGame;
+  move->Forward(1, PlayerMove::Source::Buttons);
+  move->Turn(1, PlayerMove::Source::Buttons);
+  engine.RunFrame(1.0f / 60);
+  ASSERT_EQ(controller->gasInput(), 1);
+  ASSERT_FLOAT_EQ(controller->steerInput(), 0.7f);
+
+  engine.input().SetAxis("Vertical", 1);
+  engine.input().SetAxis("Horizontal", -1);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(controller->gasInput(), 1);
+  EXPECT_FLOAT_EQ(controller->steerInput(), -0.7f) << "the newer press steers";
+  engine.input().SetAxis("Vertical", 0);
+  engine.input().SetAxis("Horizontal", 0);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(controller->gasInput(), 1) << "the button is still held";
+  EXPECT_FLOAT_EQ(controller->steerInput(), 0.7f);
+
+  // And the other way round: a button let go leaves a held key driving.
+  engine.input().SetAxis("Vertical", -1);
+  engine.RunFrame(1.0f / 60);
+  move->Forward(0, PlayerMove::Source::Buttons);
+  move->Turn(0, PlayerMove::Source::Buttons);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(controller->gasInput(), -1);
+  EXPECT_EQ(controller->steerInput(), 0);
+  engine.input().SetAxis("Vertical", 0);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(controller->gasInput(), 0) << "nothing held: the throttle is off";
+}
+
 TEST(InputGyroTest, FaceDownKeepsTheRollContinuous) {
   Engine engine;
   InputGyro* gyro = GameObject::Create("tilt")->AddComponent<InputGyro>();
