@@ -1,8 +1,11 @@
 #include "frontend/level_panel.h"
 
 #include "frontend/ad_show.h"
+#include "frontend/brawn_panel.h"
 #include "frontend/ui_manager.h"
 #include "frontend/unlock_panel.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "state/brawn_manager.h"
 
 namespace vantrel {
@@ -21,6 +24,7 @@ void LevelPanel::Init() {
 }
 
 void LevelPanel::ShowPanel() {
+  leaving_ = false;
   PanelFadeIn();
   AdShow::AdLevelChoose();
 }
@@ -50,10 +54,23 @@ void LevelPanel::SetUnLockingStatus() {
 }
 
 void LevelPanel::GetClickLevelID(int levelID) {
-  // Only the choice is recorded for now: the mission a level leads to is
-  // picked by the mission system, which reads tempLevelId when it comes.
-  BrawnManager::instance().tempLevelId = levelID;
+  // A second tap while the level starts acts no more.
+  if (leaving_) return;
+  BrawnManager& store = BrawnManager::instance();
+  store.tempLevelId = levelID;
   ClickSound();
+  // The level plays as the in-game restart plays one: a stamina point, then
+  // the driving scene, which prepares the level's mission behind its loading
+  // screen. Without stamina the stamina panel comes up over this one.
+  if (store.Brawns() < 1) {
+    UIManager::instance().ShowPanel<BrawnPanel>();
+    return;
+  }
+  leaving_ = true;
+  store.SetBrawns(store.Brawns() - 1);
+  Time::setTimeScale(1);
+  UIManager::instance().HidePanel<LevelPanel>();
+  SceneManager::LoadScene("LoadScene");
 }
 
 void LevelPanel::UnLocked() { UIManager::instance().ShowPanel<UnlockPanel>(); }

@@ -31,7 +31,9 @@ class LevelPanel : public BasePanel {
   void LockLevels();
   // Opens the buttons up to the unlocked level count; never locks one.
   void SetUnLockingStatus();
-  // Bound by the resource to each level button with its level number.
+  // Bound by the resource to each level button with its level number: plays
+  // that level (one stamina point), or with no stamina opens the stamina
+  // panel. The choice (tempLevelId) is not stored: a relaunch plays level 1.
   void GetClickLevelID(int levelID);
   // Shows the unlock panel.
   void UnLocked();
@@ -43,6 +45,7 @@ class LevelPanel : public BasePanel {
 
  private:
   void ShowPage();
+  bool leaving_ = false;  // a level was chosen and its scene is loading
 };
 
 }  // namespace vantrel

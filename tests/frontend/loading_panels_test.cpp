@@ -18,6 +18,7 @@
 #include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
 #include "frontend/unlock_panel.h"
+#include "missions/loading_mission_gui.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/operations.h"
@@ -28,6 +29,8 @@
 #include "platform/services/ad_service.h"
 #include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
+#include "state/config.h"
+#include "state/one_mission.h"
 #include "state/start_up.h"
 #include "support/engine_fixture.h"
 
@@ -327,6 +330,7 @@ TEST_F(LoadingPanelsTest, TheLevelPanelPopsInWhileTheGameIsPaused) {
 
 TEST_F(LoadingPanelsTest, ALevelButtonRecordsTheChoiceWithTheClick) {
   Seed(5);
+  BrawnManager::instance().SetBrawns(0);  // no stamina: the choice only
   LevelPanel* panel = OpenLevels();
   Audio::TakeStartedSounds();
   panel->levelButtons[4]->onClick.Invoke();
@@ -338,6 +342,47 @@ TEST_F(LoadingPanelsTest, ALevelButtonRecordsTheChoiceWithTheClick) {
   for (const char* bad : {"6", "0", "25", "x", "3x"})
     EXPECT_NE(OperationRegistry::Call("LevelPanel.GetClickLevelID", {bad}), "") << bad;
   EXPECT_EQ(BrawnManager::instance().tempLevelId, 3);
+}
+
+TEST_F(LoadingPanelsTest, ATapOnAnOpenLevelPlaysItForOneStaminaPoint) {
+  // Before, the tap only recorded the level: the panel stayed and nothing
+  // started.
+  Seed(5);
+  BrawnManager& store = BrawnManager::instance();
+  store.tempLevelId = 0;  // driving free, as after leaving a mission
+  EXPECT_TRUE(engine.LoadSceneNow("GameScene"));
+  RunFrames(5);
+  ASSERT_NE(Config::Step, Config::stepLoadingMission);
+  store.SetBrawns(2);
+  LevelPanel* panel = OpenLevels();
+  panel->levelButtons[3]->onClick.Invoke();
+  panel->levelButtons[3]->onClick.Invoke();  // a double tap plays once
+  EXPECT_EQ(store.Brawns(), 1);
+  EXPECT_EQ(store.tempLevelId, 4);
+  for (int i = 0; i < 240 && !(SceneManager::activeSceneName() == "GameScene" &&
+                               Config::Step == Config::stepLoadingMission);
+       ++i)
+    RunFrames(1);
+  EXPECT_EQ(SceneManager::activeSceneName(), "GameScene");
+  EXPECT_EQ(Config::Step, Config::stepLoadingMission);
+  ASSERT_NE(Config::currentMISSION, nullptr);
+  EXPECT_EQ(Config::currentMISSION->Id, 4);
+  LoadingMissionGui* screen = FindObjectOfType<LoadingMissionGui>(true);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->shown());
+  RunFrames(40);
+  EXPECT_EQ(UIManager::instance().LivePanel("LevelPanel"), nullptr);
+  EXPECT_EQ(store.Brawns(), 1);
+
+  // With no stamina left the stamina panel opens over the level panel.
+  store.SetBrawns(0);
+  panel = OpenLevels();
+  panel->levelButtons[1]->onClick.Invoke();
+  RunFrames(2);
+  EXPECT_EQ(store.Brawns(), 0);
+  EXPECT_NE(UIManager::instance().LivePanel("BrawnPanel"), nullptr);
+  EXPECT_NE(UIManager::instance().LivePanel("LevelPanel"), nullptr);
+  EXPECT_EQ(Config::currentMISSION->Id, 4) << "nothing else started";
 }
 
 TEST_F(LoadingPanelsTest, TheGameSceneShowsItsPanelAtCreationAndAsksTheOperationAfterASecond) {
