@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/world_limit.h"
 #include "frontend/game_scene.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -103,6 +104,8 @@ void BuildTestGround() {
   VehicleBehaviour::SetGlobalPreset(GameVehicle::kDriftPreset);
   if (GameObject* car = Resources::Instantiate("car/Car1", {0, 0.8f, 0}, Quaternion::identity()))
     car->setName("Player");
+  // The ground ends at 300 m: the push-back turns the car before the edge.
+  BuildWorldLimit(260, 360, -50, 100, kWorldPushForce);
   AddFreeRideStart();
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/track_data.h"
 #include "content/world_layout.h"
+#include "content/world_limit.h"
 #include "content/world_parts.h"
 #include "platform/core/object.h"
 #include "platform/services/traffic.h"
@@ -55,6 +56,11 @@ void BuildCity() {
     model.Take(at - Vector2(4, 4), at + Vector2(4, 4));
   }
   BuildCityTerrain(model);
+  // The push-back band starts where the bank does and reaches past the
+  // terrain's end, over every height the car can have there.
+  const CityLayout& edge = model.layout();
+  BuildWorldLimit(edge.edgeStart, -edge.terrainMin.x + 60, edge.floorY - 50,
+                  edge.floorY + edge.heightRange + 100, kWorldPushForce);
   BuildCityRoads(model);
   BuildCityWater(model);
   BuildCityLandmarks(model);

@@ -1,6 +1,11 @@
 #include "missions/manage_mission.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "car/car_physics.h"
+#include "car/track_main.h"
+#include "car/track_node.h"
 #include "controls/camera_move.h"
 #include "controls/player_move.h"
 #include "missions/loading_mission_gui.h"
@@ -9,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/terrain.h"
 #include "state/config.h"
 #include "state/one_mission.h"
 #include "state/panel_directory.h"
@@ -444,6 +450,58 @@ void ManageMission::onClickMissionsShow() {
 void ManageMission::onClickMissionsHide() {
   if (AudioSource* click = audioClic.get()) click->Play();
   Config::Step = Config::stepInGameButNotReady;
+}
+
+// ---------------------------------------------------------------- world's limit
+
+bool ManageMission::OutsideWorld(Vector3 position) {
+  if (std::fabs(position.x) > kWorldLimit || std::fabs(position.z) > kWorldLimit) return true;
+  const Terrain* ground = Terrain::activeTerrain();
+  if (!ground) return false;
+  const float surface = ground->GetPosition().y + ground->SampleHeight(position);
+  return position.y < surface - kBelowGround;
+}
+
+void ManageMission::Update() {
+  if (Config::Step != Config::stepInGame && Config::Step != Config::stepInGameButNotReady) return;
+  const Transform* car = carTransform();
+  if (car && OutsideWorld(car->position())) PutCarBack();
+}
+
+void ManageMission::PutCarBack() {
+  if (Config::MissionStep == Config::mstepInGame) {
+    const TrackMain* track = FindObjectOfType<TrackMain>();
+    if (const Transform* goal = track ? track->goalNode.get() : nullptr) {
+      // Along the course: towards the node after the goal, as the wrong-way
+      // put-back faces the course; a last node keeps its own heading.
+      Vector3 along = goal->forward();
+      if (const TrackNode* node = goal->gameObject().GetComponent<TrackNode>())
+        if (const Transform* next = node->nextNode.get())
+          along = next->position() - goal->position();
+      along.y = 0;
+      const Quaternion facing =
+          along.sqrMagnitude() > 1e-6f ? Quaternion::LookRotation(along) : goal->rotation();
+      PlaceCar(goal->position() + Vector3::up(), facing);
+      StopCar();
+      Debug::Log("the car left the world and is put back on the course");
+      return;
+    }
+  }
+  Debug::Log("the car left the world and is put back at the nearest start");
+  if (allMission.empty()) {
+    // No start spot to go to (the course file could not be read): back
+    // inside the limit, on the ground.
+    if (Transform* car = carTransform()) {
+      const float inside = kWorldLimit - 60;
+      Vector3 p = car->position();
+      p.x = std::clamp(p.x, -inside, inside);
+      p.z = std::clamp(p.z, -inside, inside);
+      const Terrain* ground = Terrain::activeTerrain();
+      p.y = (ground ? ground->GetPosition().y + ground->SampleHeight(p) : 0.0f) + 1;
+      PlaceCar(p, car->rotation());
+    }
+  }
+  SpawnCar(nullptr, false);
 }
 
 void NoFuel::Start() { Object::Destroy(&gameObject(), kLifetime); }

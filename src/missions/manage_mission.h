@@ -109,6 +109,18 @@ class ManageMission : public Component {
   // True between PreLaunchMission and its LaunchLoadingMission.
   bool preparationPending() const;
 
+  // The world's limit: a car beyond kWorldLimit metres from the centre in x
+  // or z, or more than kBelowGround under the terrain surface, has left the
+  // world (the push-back volumes at the edge did not hold it).
+  static constexpr float kWorldLimit = 1300;
+  static constexpr float kBelowGround = 3;
+  static bool OutsideWorld(Vector3 position);
+  // Puts an escaped car back with its speed zeroed: in a running mission at
+  // its goal node, turned along the course; otherwise by SpawnCar.
+  void PutCarBack();
+  // While driving (steps 1 and 5), a car outside the world is put back.
+  void Update() override;
+
  private:
   // The launch itself, without the step check (DirectLaunch uses it at
   // scene start, before any preparation).

@@ -2,6 +2,8 @@
 // grass on the patch beside it, with the grass's lower grip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -61,6 +63,32 @@ TEST(TestGroundTest, TheCarWearsTheChosenTires) {
       EXPECT_EQ(w->childCount(), 1) << "the old model is gone";
     }
   }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Before, the car drove off the ground's edge at 300 m and fell for ever.
+TEST(TestGroundTest, TheEdgePushTurnsTheCarBackBeforeTheGroundEnds) {
+  RegisterContent();
+  Engine engine;
+  EXPECT_TRUE(engine.LoadSceneNow("TestGround"));
+  GameObject* car = GameObject::Find("Player");
+  ASSERT_NE(car, nullptr);
+  auto* body = car->GetComponent<Rigidbody>();
+  body->setPosition({0, 0.8f, 200});
+  body->setVelocity({0, 0, 35});  // about 126 km/h towards the edge
+  float farthest = 0;
+  for (int i = 0; i < 6 * 60; ++i) {
+    engine.RunFrame(1.0f / 60);
+    farthest = std::max(farthest, car->transform().position().z);
+  }
+  EXPECT_GT(farthest, 260) << "the car reached the push-back band";
+  EXPECT_LT(farthest, 300) << "and was turned before the edge";
+  EXPECT_GT(car->transform().position().y, -1) << "it never fell";
 }
 
 }  // namespace
