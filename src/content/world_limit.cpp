@@ -16,9 +16,10 @@ void BuildWorldLimit(float inner, float outer, float bottom, float top, float fo
     const char* name;
     float x, z;  // the inward push
   };
-  for (const Side side : {Side{"North", 0, -1}, Side{"South", 0, 1}, Side{"East", -1, 0},
-                          Side{"West", 1, 0}}) {
-    GameObject* go = GameObject::Create(std::string("RepousseLimite") + side.name, &root->transform());
+  for (const Side side :
+       {Side{"North", 0, -1}, Side{"South", 0, 1}, Side{"East", -1, 0}, Side{"West", 1, 0}}) {
+    GameObject* go =
+        GameObject::Create(std::string("RepousseLimite") + side.name, &root->transform());
     // Across the push, the volume spans the whole world; along it, the band.
     const bool alongZ = side.z != 0;
     go->transform().setPosition({-side.x * middle, bottom + height / 2, -side.z * middle});

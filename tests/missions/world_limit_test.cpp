@@ -72,8 +72,8 @@ TEST_F(WorldLimitTest, FullThrottleAtTheBankIsTurnedBackBeforeTheEdge) {
     RunFrames(1);
     const Vector3 p = player->transform().position();
     southmost = std::min(southmost, p.z);
-    ASSERT_FALSE(ManageMission::OutsideWorld(p)) << "frame " << i << " at " << p.x << ", " << p.y
-                                                 << ", " << p.z;
+    ASSERT_FALSE(ManageMission::OutsideWorld(p))
+        << "frame " << i << " at " << p.x << ", " << p.y << ", " << p.z;
     // Held by the push, not rescued by the put-back (which would stop the run).
     ASSERT_EQ(Config::Step, Config::stepInGame) << "frame " << i;
   }
