@@ -455,8 +455,11 @@ void ManageMission::onClickMissionsHide() {
 // ---------------------------------------------------------------- world's limit
 
 bool ManageMission::OutsideWorld(Vector3 position) {
+  return OutsideWorld(position, Terrain::activeTerrain());
+}
+
+bool ManageMission::OutsideWorld(Vector3 position, const Terrain* ground) {
   if (std::fabs(position.x) > kWorldLimit || std::fabs(position.z) > kWorldLimit) return true;
-  const Terrain* ground = Terrain::activeTerrain();
   if (!ground) return false;
   const float surface = ground->GetPosition().y + ground->SampleHeight(position);
   return position.y < surface - kBelowGround;
@@ -465,7 +468,9 @@ bool ManageMission::OutsideWorld(Vector3 position) {
 void ManageMission::Update() {
   if (Config::Step != Config::stepInGame && Config::Step != Config::stepInGameButNotReady) return;
   const Transform* car = carTransform();
-  if (car && OutsideWorld(car->position())) PutCarBack();
+  if (!car) return;
+  if (!ground_) ground_ = Terrain::activeTerrain();
+  if (OutsideWorld(car->position(), ground_.get())) PutCarBack();
 }
 
 void ManageMission::PutCarBack() {

@@ -41,6 +41,7 @@ class OneMission;
 class PlayerMove;
 class Rigidbody;
 class StartMission;
+class Terrain;
 
 class ManageMission : public Component {
  public:
@@ -115,6 +116,7 @@ class ManageMission : public Component {
   static constexpr float kWorldLimit = 1300;
   static constexpr float kBelowGround = 3;
   static bool OutsideWorld(Vector3 position);
+  static bool OutsideWorld(Vector3 position, const Terrain* ground);
   // Puts an escaped car back with its speed zeroed: in a running mission at
   // its goal node, turned along the course; otherwise by SpawnCar.
   void PutCarBack();
@@ -122,6 +124,9 @@ class ManageMission : public Component {
   void Update() override;
 
  private:
+  // The ground the world's limit measures against, found once: looking it
+  // up scans every object, too much for every frame.
+  Ref<Terrain> ground_;
   // The launch itself, without the step check (DirectLaunch uses it at
   // scene start, before any preparation).
   void Launch();
