@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "state/brawn_manager.h"
 #include "state/config.h"
 
 namespace vantrel {
@@ -70,6 +71,12 @@ int RunAutopilotDemo(GameSession& session, std::ostream& out) {
   RunUntil(session, 1.5f, [] { return false; });  // the home panel pops in
   std::ostringstream quiet;
   ScriptRunner clicks(session, quiet);
+  if (const int mission = session.options().demoMission; mission > 0) {
+    // The level stands open as if the ones before it were won.
+    BrawnManager& store = BrawnManager::instance();
+    if (store.Levels() < mission) store.SetLevels(mission);
+    store.tempLevelId = mission;
+  }
   if (!clicks.RunLine("click MainPanel/playBtn", 1)) return fail("the play button did not answer");
   if (!RunUntil(session, 10, [] {
         return SceneManager::activeSceneName() == "GameScene" &&

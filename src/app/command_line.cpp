@@ -43,6 +43,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_option("--seed", o.seed,
                  "Seed of every random draw (default: a fresh one, written to the log)");
   app.add_option("--clock", clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--mission", o.demoMission,
+                 "Headless demo: play this mission (1-24) instead of the first open level")
+      ->check(CLI::Range(1, 24));
   app.add_option("--screenshot", screenshot, "Desktop: save a PNG of the window and exit");
   app.add_option("--after", o.screenshotAfter, "Seconds of play before --screenshot")
       ->check(CLI::Range(0.0f, 3600.0f))

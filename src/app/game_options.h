@@ -25,6 +25,9 @@ struct GameOptions {
   std::optional<DateTime> clock;  // the wall clock at start
   std::optional<std::string> screenshot;
   float screenshotAfter = 3;
+  // The headless demo plays this mission (1 to 24) instead of the first
+  // open level: how the campaign is checked mission by mission.
+  int demoMission = 0;
 };
 
 // $XDG_DATA_HOME/vantrel, else ~/.local/share/vantrel.
