@@ -146,6 +146,35 @@ float Autopilot::SafeSpeed(const Transform& goal, Vector3 position, float distan
   return safe * Units::KmhPerMs;
 }
 
+// The rear axle's slide angle (degrees): positive when the axle moves to
+// the car's right, that is when the car slides in a left-hand turn.
+float Autopilot::RearSlideDeg(const Rigidbody& body) {
+  const Quaternion r = body.rotation();
+  const Vector3 axle = body.position() + r * Vector3(0, 0, kRearAxleZ);
+  const Vector3 v = body.GetPointVelocity(axle);
+  const float along = Vector3::Dot(v, r * Vector3::forward());
+  const float across = Vector3::Dot(v, r * Vector3::right());
+  if (std::fabs(along) + std::fabs(across) < 1) return 0;
+  return std::atan2(across, along) * Mathf::Rad2Deg;
+}
+
+float Autopilot::TightestRadius(const Transform& goal, Vector3 position, float distance) const {
+  const auto* link = goal.gameObject().GetComponent<TrackNode>();
+  Vector3 before = link && link->previousNode ? link->previousNode->position() : position;
+  const Transform* node = &goal;
+  float travelled = DistanceXZ(position, goal.position());
+  float tightest = 1e6f;
+  for (int i = 0; node && i < kMaxNodesAhead && travelled <= distance; ++i) {
+    const Transform* next = NextOf(*node);
+    if (!next) break;
+    tightest = std::min(tightest, TurnRadius(before, node->position(), next->position()));
+    travelled += DistanceXZ(node->position(), next->position());
+    before = node->position();
+    node = next;
+  }
+  return tightest;
+}
+
 Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car, float speedKmh,
                                     float dt) {
   const Transform* goal = track.goalNode.get();
@@ -154,33 +183,59 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
     reverseLeft_ -= dt;
     return {-1, reverseTurn_};
   }
+  const CarPhysics* physics = car.gameObject().GetComponent<CarPhysics>();
+  const Rigidbody* body = physics ? physics->thisRigidbody.get() : nullptr;
   const Vector3 position = car.position();
-  const float ms = std::max(speedKmh, 0.0f) / Units::KmhPerMs;
-  // Steer by where the car is going: in a slide its nose points inwards,
-  // and steering by the nose would hold it in the slide.
-  float course = car.eulerAngles().y;
-  if (const CarPhysics* physics = car.gameObject().GetComponent<CarPhysics>()) {
-    if (const Rigidbody* body = physics->thisRigidbody.get()) {
-      const Vector3 v = body->velocity();
-      if (v.x * v.x + v.z * v.z > 9 && speedKmh > 0) course = Heading(v);
-    }
-  }
+  const Vector3 velocity = body ? body->velocity() : Vector3::zero();
+  const float ms = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
+  // Steer by where the car is going: in a slide its nose points inwards.
+  const float course = ms > 3 ? Heading(velocity) : car.eulerAngles().y;
+  const float lookAhead = lookAheadMetres + lookAheadSeconds * ms;
+  const Vector3 aim = AimPoint(*goal, position, lookAhead);
   Param2Point bearing;
-  bearing.calculParam(position, AimPoint(*goal, position, lookAheadMetres + lookAheadSeconds * ms),
-                      course);
+  bearing.calculParam(position, aim, course);
+  // The curvature (1/m, > 0 to the right) that brings the path onto the
+  // aimed point, and the one the car follows now.
+  const float reach = std::max(bearing.distanceXZ, 1.0f);
+  const float wanted = 2 * std::sin(bearing.angleXZ * Mathf::Deg2Rad) / reach;
+  const float yawRate = body ? body->angularVelocity().y : 0.0f;
+  const float slide = body ? RearSlideDeg(*body) : 0.0f;
+  const bool sliding = std::fabs(slide) > slideAngle && ms > 6;
+
+  // The speed the next corners allow in a held slide.
+  const float tightest = TightestRadius(*goal, position, std::max(30.0f, ms * 2));
+  const float cornerMs = std::sqrt(driftGrip * tightest);
+  const float targetMs = std::clamp(cornerMs, minDriftKmh / 3.6f, maxDriftKmh / 3.6f);
+
   Command command;
-  command.turn = std::clamp(bearing.angleXZ * steerPerDegree, -1.0f, 1.0f);
-  const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
-  if (speedKmh > safe + brakeMarginKmh) {
-    command.forward = -1;
-  } else if (speedKmh > safe) {
-    command.forward = 0;
+  command.forward = 1;
+  if (sliding) {
+    const float slideTurn = slide > 0 ? -1.0f : 1.0f;  // the way the car is turning
+    const float wantTurn = std::fabs(wanted) < 1e-3f ? slideTurn : (wanted > 0 ? 1.0f : -1.0f);
+    if (wantTurn == slideTurn || std::fabs(wanted) < transitionCurvature) {
+      // Held slide: neutral steering follows a circle of about
+      // speed^2 / driftGrip; steering into the slide tightens it, counter-
+      // steering widens it.
+      const float natural = driftGrip / std::max(ms * ms, 1.0f);
+      const float now = std::fabs(yawRate) / std::max(ms, 1.0f);
+      const float need = wanted * slideTurn;  // > 0: a turn the slide's way
+      const float into = (need - natural) * steerPerCurvature + (need - now) * curvatureGain;
+      command.turn = slideTurn * std::clamp(into, -1.0f, 1.0f);
+    } else {
+      // The course turns the other way: counter-steer swings the car over
+      // into a slide the other way round.
+      command.turn = wantTurn;
+    }
+    if (std::fabs(slide) > liftSlideAngle || ms > targetMs + speedMargin) command.forward = 0;
   } else {
-    command.forward = 1;
+    command.turn = std::clamp(bearing.angleXZ * steerPerDegree, -1.0f, 1.0f);
+    const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
+    if (speedKmh > safe + brakeMarginKmh) command.forward = -1;
+    // A corner ahead: throw the car in with full lock and the throttle on.
+    if (tightest < driftRadius && ms * Units::KmhPerMs > minDriftKmh * 0.8f &&
+        std::fabs(bearing.angleXZ) > throwBearing)
+      command.turn = bearing.angleXZ > 0 ? 1.0f : -1.0f;
   }
-  // A slide on the throttle turns the car slowly; when the course asks for
-  // more, lifting off gives the grip back to turn.
-  if (std::fabs(bearing.angleXZ) > liftBearing) command.forward = std::min(command.forward, 0.0f);
 
   // Held by a wall or a kerb: back out, steering the other way round.
   stillTime_ = std::fabs(speedKmh) < 3 ? stillTime_ + dt : 0.0f;

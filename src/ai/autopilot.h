@@ -27,6 +27,7 @@
 namespace vantrel {
 
 class PlayerMove;
+class Rigidbody;
 class TrackMain;
 
 class Autopilot : public Component {
@@ -39,15 +40,34 @@ class Autopilot : public Component {
   float lookAheadSeconds = 0.5f;
   // Steering per degree of bearing to the aimed point, up to full lock.
   float steerPerDegree = 1.0f / 20;
-  // Corner speeds: a corner of radius r is taken at sqrt(cornerGrip x r)
-  // (m/s); the car plans to brake at `brakeDecel` (m/s^2) to reach it, and
-  // brakes rather than lifts off when more than `brakeMarginKmh` too fast.
-  // A corner entered at speed with the throttle on slides the rear.
+  // Corner speeds for braking on grip: a corner of radius r is taken at
+  // sqrt(cornerGrip x r) (m/s); the car plans to brake at `brakeDecel`
+  // (m/s^2) to reach it, and brakes when more than `brakeMarginKmh` too fast.
   float cornerGrip = 10;
   float brakeDecel = 6;
   float brakeMarginKmh = 3;
-  // A bearing above this many degrees lifts the throttle off.
-  float liftBearing = 28;
+  // Slides. A rear slide angle above `slideAngle` degrees counts as one. A
+  // held slide with neutral steering follows a circle of speed^2 /
+  // `driftGrip` metres; every 1/m of curvature asked beyond that takes
+  // `steerPerCurvature` of steering into the slide, and the curvature still
+  // missing `curvatureGain` more. A course turning the other way by more
+  // than `transitionCurvature` (1/m) swings the car over. Past
+  // `liftSlideAngle` degrees, or `speedMargin` m/s above the corner speed,
+  // the throttle comes off. Slides are held between `minDriftKmh` and
+  // `maxDriftKmh`.
+  float slideAngle = 9;
+  float driftGrip = 6.5f;
+  float steerPerCurvature = 20;
+  float curvatureGain = 20;
+  float transitionCurvature = 0.004f;
+  float liftSlideAngle = 45;
+  float speedMargin = 2;
+  float minDriftKmh = 40;
+  float maxDriftKmh = 90;
+  // On grip, a corner tighter than `driftRadius` metres ahead, aimed at more
+  // than `throwBearing` degrees off, is entered with full lock.
+  float driftRadius = 150;
+  float throwBearing = 4;
   // Standing still this long while driving means the car is stuck; it then
   // backs out for `reverseSeconds`.
   float stuckSeconds = 1.5f;
@@ -71,6 +91,8 @@ class Autopilot : public Component {
   // The highest speed (km/h) from which the car can still take every
   // corner of the course from `goal` on within `distance`.
   float SafeSpeed(const Transform& goal, Vector3 position, float distance) const;
+  // The smallest turn radius of the course from `goal` on within `distance`.
+  float TightestRadius(const Transform& goal, Vector3 position, float distance) const;
 
  private:
   // What the driver wants this frame.
@@ -79,6 +101,9 @@ class Autopilot : public Component {
     float turn = 0;
   };
   Command Drive(const TrackMain& track, const Transform& car, float speedKmh, float dt);
+  // The rear axle of the game's cars, metres behind the body's centre.
+  static constexpr float kRearAxleZ = -1.25f;
+  static float RearSlideDeg(const Rigidbody& body);
   void Send(PlayerMove& move, Command command);
   void Release();
 

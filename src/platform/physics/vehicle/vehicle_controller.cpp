@@ -23,6 +23,16 @@ constexpr float kKmhPerMs = Units::KmhPerMs;
 constexpr int kSpinSubsteps = 4;
 // Spin offset (rad/s) for the numerical slope of the tire's forward force.
 constexpr float kSpinProbe = 0.05f;
+// The drive fades out between the nominal top speed and this multiple of it.
+constexpr float kGearingEnd = 1.1f;
+// The drive fades out over this share above the gear's rev limit.
+constexpr float kRevBand = 0.15f;
+// A contact moving slower than this over the ground (m/s) reports no slide:
+// a car standing, or dropped onto its wheels, skids nowhere.
+constexpr float kMinSlideSpeed = 2.5f;
+// A braked car slower than this (m/s, rad/s) is held still.
+constexpr float kHoldSpeed = 0.3f;
+constexpr float kHoldSpin = 0.2f;
 
 const char* const kWheelNames[VehicleController::kWheelCount] = {"WheelFL", "WheelFR", "WheelRL",
                                                                  "WheelRR"};
@@ -94,6 +104,7 @@ void VehicleController::ApplyTuning(const VehicleTuning& preset) {
   if (const CarVariant* car = VehicleTuningSet::Get().car(carNumber_)) {
     tuning_.mass = car->mass;
     tuning_.engineForce = car->engineForce;
+    tuning_.enginePowerKw = car->enginePowerKw;
     tuning_.nominalTopSpeedKmh = car->topSpeedKmh;
     tuning_.frontGrip *= car->gripScale;
     tuning_.rearGrip *= car->gripScale;
@@ -244,15 +255,31 @@ VehicleController::Drive VehicleController::ResolveDrive() const {
 }
 
 // Drive force of the whole rear axle at the tread speed `surfaceSpeed`: the
-// gearing lets the engine pull fully at low speed and not at all past the
-// nominal top speed (backwards: past the reverse top speed).
-float VehicleController::DriveForceAt(float throttle, float surfaceSpeed) const {
+// full force at low speed, then what the engine's power gives at that tread
+// speed (so spinning tires take power, not force, from it), fading out just
+// past the nominal top speed, where the gearing runs out, and backwards past
+// the reverse top speed.
+float VehicleController::DriveForceAt(float throttle, float surfaceSpeed, float groundSpeed) const {
   if (throttle == 0) return 0;
-  const bool forward = throttle > 0;
-  const float top = (forward ? tuning_.nominalTopSpeedKmh : tuning_.reverseTopSpeedKmh) / kKmhPerMs;
-  const float x = (forward ? surfaceSpeed : -surfaceSpeed) / std::max(top, 0.1f);
-  const float curve = x <= 0 ? 1 : std::max(0.0f, 1 - x * x);
-  return throttle * (forward ? tuning_.engineForce : tuning_.reverseForce) * curve;
+  if (throttle < 0) {
+    const float top = tuning_.reverseTopSpeedKmh / kKmhPerMs;
+    const float x = -surfaceSpeed / std::max(top, 0.1f);
+    const float curve = x <= 0 ? 1 : std::max(0.0f, 1 - x * x);
+    return throttle * tuning_.reverseForce * curve;
+  }
+  const float top = std::max(tuning_.nominalTopSpeedKmh / kKmhPerMs, 0.1f);
+  const float tread = std::max(surfaceSpeed, 0.0f);
+  float force = tuning_.engineForce;
+  if (tuning_.enginePowerKw > 0 && tread > 1)
+    force = std::min(force, tuning_.enginePowerKw * 1000 / tread);
+  const float fade = Mathf::Clamp01((kGearingEnd * top - tread) / ((kGearingEnd - 1) * top));
+  // The gear in use runs out of revs a little above the speed the car rolls
+  // at, so spinning tires spin only so far: their grip to the side never
+  // vanishes altogether, and a slide on the throttle stays a slide.
+  const float revLimit = std::max(tuning_.launchTreadSpeed,
+                                  std::max(groundSpeed, 0.0f) * (1 + tuning_.driveSlipLimit));
+  const float revs = Mathf::Clamp01((revLimit * (1 + kRevBand) - tread) / (revLimit * kRevBand));
+  return throttle * force * fade * revs;
 }
 
 void VehicleController::UpdateSteering(float dt, const Vector3& fwd, const Vector3& right) {
@@ -262,22 +289,51 @@ void VehicleController::UpdateSteering(float dt, const Vector3& fwd, const Vecto
       Mathf::Lerp(1, tuning_.highSpeedSteerFactor,
                   Mathf::Clamp01(kmh / std::max(tuning_.steerReductionSpeedKmh, 1.0f)));
   float target = steer_ * tuning_.maxSteerAngleDeg * reduction;
+  const float slide = AxleSlideDeg(tuning_.rearAxleZ, fwd, right);
   if (tuning_.counterSteeringAssist && forwardSpeed() > tuning_.counterSteerMinSpeed) {
-    // A sliding tail shows as the rear axle moving sideways. The assist
-    // steers as a driver catching it would: the front wheels point where
-    // the car is actually going, plus the driver's steering, which counts
-    // for less the further the tail is out, so that a held turn settles
-    // into a drift instead of a spin, and letting go straightens the car.
-    const Vector3 rearAxle =
-        rb->position() + rb->rotation() * Vector3(0, tuning_.attachHeight, tuning_.rearAxleZ);
-    const Vector3 v = rb->GetPointVelocity(rearAxle);
-    const float slide = std::atan2(Vector3::Dot(v, right), Vector3::Dot(v, fwd)) * kRadToDeg;
-    const float steerShare =
-        1 - Mathf::Clamp01(std::fabs(slide) / std::max(tuning_.driftAngleLimitDeg, 1.0f));
-    target = target * steerShare + tuning_.counterSteerGain * slide;
-    target = Mathf::Clamp(target, -tuning_.maxSteerAngleDeg, tuning_.maxSteerAngleDeg);
+    const float span = std::max(tuning_.driftBlendFullDeg - tuning_.driftBlendStartDeg, 0.1f);
+    const float blend = Mathf::Clamp01((std::fabs(slide) - tuning_.driftBlendStartDeg) / span);
+    if (blend > 0) {
+      // In a slide the front wheels follow where the front axle goes, and
+      // the driver's steering asks for a sideways push of the front tires
+      // on top: towards the inside of the slide (the side the nose points
+      // to) when steering into it, outwards when counter-steering.
+      const float inside = slide > 0 ? -1.0f : 1.0f;  // the steering sign of the inside
+      const float into = steer_ * inside;             // > 0: steering into the slide
+      // Past the guard angle the spring stiffens, so that even full lock
+      // into the slide does not spin the car; the damping takes the swing
+      // out of the angle.
+      // Off the throttle the spring pulls towards straight: the slide closes.
+      const float neutral = gas_ > 0 ? tuning_.driftNeutralAngleDeg : 0.0f;
+      const float angle = std::fabs(slide);
+      const float opening = dt > 0 ? (angle - std::fabs(lastSlide_)) / dt : 0;
+      const float ask = Mathf::Clamp(
+          into * tuning_.driftSteerAuthorityDeg + tuning_.driftAngleStiffness * (neutral - angle) -
+              tuning_.driftGuardStiffness * std::max(0.0f, angle - tuning_.driftGuardAngleDeg) -
+              tuning_.driftAngleDamping * opening,
+          -tuning_.driftFrontSlipLimitDeg, tuning_.driftFrontSlipLimitDeg);
+      const float frontCourse = AxleSlideDeg(tuning_.frontAxleZ, fwd, right);
+      const float drift = frontCourse + inside * ask;
+      target = Mathf::Lerp(target, drift, blend);
+    }
+    // Catching a slide may take more lock than the driver gets.
+    const float lock = std::max(tuning_.maxSteerAngleDeg, tuning_.driftLockDeg);
+    target = Mathf::Clamp(target, -lock, lock);
   }
   steerAngle_ = Mathf::MoveTowards(steerAngle_, target, tuning_.steerRateDegPerSec * dt);
+  lastSlide_ = slide;
+}
+
+// The angle (degrees) between the car's nose and where the point of the
+// axle `axleZ` (body frame) is moving, positive when it moves to the right.
+float VehicleController::AxleSlideDeg(float axleZ, const Vector3& fwd, const Vector3& right) const {
+  Rigidbody* rb = body();
+  const Vector3 axle = rb->position() + rb->rotation() * Vector3(0, tuning_.attachHeight, axleZ);
+  const Vector3 v = rb->GetPointVelocity(axle);
+  const float along = Vector3::Dot(v, fwd);
+  const float across = Vector3::Dot(v, right);
+  if (std::fabs(along) + std::fabs(across) < 0.1f) return 0;
+  return std::atan2(across, along) * kRadToDeg;
 }
 
 void VehicleController::SenseGround(int index, const Vector3& position,
@@ -362,7 +418,9 @@ VehicleController::Contact VehicleController::PrepareContact(int index, const Dr
   c.input.latSpeed = Vector3::Dot(velocity, c.across);
   c.input.load = w.load;
   c.input.friction = w.friction;
-  w.sidewaysSkid = c.input.latSpeed / std::max(std::fabs(c.input.longSpeed), 1.0f);
+  w.sidewaysSkid = std::hypot(c.input.longSpeed, c.input.latSpeed) < kMinSlideSpeed
+                       ? 0
+                       : c.input.latSpeed / std::max(std::fabs(c.input.longSpeed), 1.0f);
 
   c.params = tuning_.tire;
   c.params.latGrip = w.isRear ? tuning_.rearGrip : tuning_.frontGrip;
@@ -397,6 +455,15 @@ void VehicleController::RunSpinGroup(const int* indices, int count, const Drive&
     return ComputeTireForce(contacts[k].params, in);
   };
 
+  // How fast the ground passes under the group's tires, along them.
+  float groundSpeed = 0;
+  int touching = 0;
+  for (int k = 0; k < count; ++k) {
+    if (!wheels_[indices[k]].grounded) continue;
+    groundSpeed += contacts[k].input.longSpeed;
+    ++touching;
+  }
+  groundSpeed = touching > 0 ? groundSpeed / static_cast<float>(touching) : spin * radius;
   const float h = dt / kSpinSubsteps;
   for (int step = 0; step < kSpinSubsteps; ++step) {
     float pull = 0, slope = 0;
@@ -410,7 +477,8 @@ void VehicleController::RunSpinGroup(const int* indices, int count, const Drive&
     // it is taken at the end of the sub-step where it rises. The brakes act
     // like friction on the spin: they stop it, never reverse it, and hold a
     // stopped wheel until the other torques overcome them.
-    const float engine = driven ? DriveForceAt(drive.throttle, spin * radius) * radius : 0;
+    const float engine =
+        driven ? DriveForceAt(drive.throttle, spin * radius, groundSpeed) * radius : 0;
     const float torque = engine - pull * radius;
     const float gain = h / inertia / (1 + h * radius * slope / inertia);
     if (spin != 0) {
@@ -446,6 +514,7 @@ void VehicleController::RunSpinGroup(const int* indices, int count, const Drive&
       const float longLimit = std::fabs(c.input.longSpeed) * share / dt;
       longForce = Mathf::Clamp(longForce, -longLimit, longLimit);
     }
+    if (holding_) latForce = longForce = 0;  // HoldStill does their work
     w.forwardSlip = last[k].slipRatio;
     const Vector3 force = c.along * longForce + c.across * latForce + w.normal * w.load;
     rb->AddForceAtPosition(force, w.contactPoint);
@@ -478,13 +547,52 @@ void VehicleController::FixedUpdate() {
   for (const WheelState& w : wheels_) totalLoad += w.grounded ? w.load : 0;
 
   const Drive drive = ResolveDrive();
+  holding_ = ShouldHold(drive);
   const int front[2] = {kFrontLeft, kFrontRight};
   const int rear[2] = {kRearLeft, kRearRight};
   RunSpinGroup(&front[0], 1, drive, dt, totalLoad);
   RunSpinGroup(&front[1], 1, drive, dt, totalLoad);
   RunSpinGroup(rear, 2, drive, dt, totalLoad);
+  if (holding_) HoldStill(dt);
 
   if (onDriftStatus) onDriftStatus(std::fabs(rearRightSkid()) > driftSkidThreshold());
+}
+
+// A braked car that has (nearly) stopped stands still, on a slope too: the
+// slip curves cannot hold a car at rest, only slow it, and a car left to
+// them creeps down a hill a few centimetres a second.
+bool VehicleController::ShouldHold(const Drive& drive) const {
+  if (drive.throttle != 0 || (drive.brake <= 0 && handbrake_ <= 0)) return false;
+  int grounded = 0;
+  for (const WheelState& w : wheels_) grounded += w.grounded;
+  if (grounded < 3) return false;
+  Rigidbody* rb = body();
+  const Vector3 v = rb->velocity();
+  return v.magnitude() < kHoldSpeed && rb->angularVelocity().magnitude() < kHoldSpin;
+}
+
+// Pushes the body, along the ground, with what stops it this step and
+// holds it against gravity, within the grip of the tires on the ground.
+void VehicleController::HoldStill(float dt) {
+  Rigidbody* rb = body();
+  Vector3 normal = Vector3::zero();
+  float grip = 0;
+  for (const WheelState& w : wheels_) {
+    if (!w.grounded) continue;
+    normal += w.normal;
+    grip += w.load * w.friction;
+  }
+  normal = normal.normalized();
+  const float mass = rb->mass();
+  const Vector3 slide = Vector3::ProjectOnPlane(rb->velocity(), normal);
+  const Vector3 pull = Vector3::ProjectOnPlane(Physics::gravity(), normal);
+  Vector3 force = -(slide / dt + pull) * mass;
+  const float limit = grip * tuning_.tire.longGrip;
+  if (force.magnitude() > limit) force = force.normalized() * limit;
+  rb->AddForce(force);
+  // And no turning on the spot.
+  const Vector3 spin = rb->angularVelocity();
+  rb->setAngularVelocity(spin - Vector3::Project(spin, normal));
 }
 
 void VehicleController::ApplySpeedCap() {

@@ -199,12 +199,15 @@ class VehicleController : public Component {
   void ApplyMassAndCentre();
   void BuildRig();
   void UpdateSteering(float dt, const Vector3& fwd, const Vector3& right);
+  float AxleSlideDeg(float axleZ, const Vector3& fwd, const Vector3& right) const;
   Drive ResolveDrive() const;
-  float DriveForceAt(float throttle, float surfaceSpeed) const;
+  float DriveForceAt(float throttle, float surfaceSpeed, float groundSpeed) const;
   void SenseGround(int index, const Vector3& position, const Quaternion& rotation);
   void ApplyAntiRoll(int left, int right, float stiffness);
   Contact PrepareContact(int index, const Drive& drive, const Quaternion& rotation);
   void RunSpinGroup(const int* indices, int count, const Drive& drive, float dt, float totalLoad);
+  bool ShouldHold(const Drive& drive) const;
+  void HoldStill(float dt);
   void ApplySpeedCap();
   void UpdateEffects();
 
@@ -215,9 +218,11 @@ class VehicleController : public Component {
   float gas_ = 0, brake_ = 0, steer_ = 0, handbrake_ = 0;
   float maxSpeedKmh_ = 0;
   float steerAngle_ = 0;  // degrees, front wheels
+  float lastSlide_ = 0;   // rear axle slide angle at the last step, degrees
   Color smokeColor_ = Color::white();
   int tireModel_ = 0;
   bool centreApplied_ = false;
+  bool holding_ = false;  // braked at rest: held still this step
   std::array<WheelState, kWheelCount> wheels_;
   std::array<WheelRig, kWheelCount> rig_;
   Ref<ParticleEmitter> exhaust_;

@@ -61,10 +61,21 @@ const std::vector<Field>& Fields() {
       VT_FLOAT("steering", "steerReductionSpeedKmh", steerReductionSpeedKmh, 0, kNoMax),
       VT_FLOAT("steering", "steerRateDegPerSec", steerRateDegPerSec, 0, kNoMax),
       VT_BOOL("steering", "counterSteeringAssist", counterSteeringAssist),
-      VT_FLOAT("steering", "counterSteerGain", counterSteerGain, 0, kNoMax),
       VT_FLOAT("steering", "counterSteerMinSpeed", counterSteerMinSpeed, 0, kNoMax),
-      VT_FLOAT("steering", "driftAngleLimitDeg", driftAngleLimitDeg, 0, 90),
+      VT_FLOAT("steering", "driftSteerAuthorityDeg", driftSteerAuthorityDeg, 0, 90),
+      VT_FLOAT("steering", "driftNeutralAngleDeg", driftNeutralAngleDeg, 0, 90),
+      VT_FLOAT("steering", "driftAngleStiffness", driftAngleStiffness, 0, kNoMax),
+      VT_FLOAT("steering", "driftGuardAngleDeg", driftGuardAngleDeg, 0, 90),
+      VT_FLOAT("steering", "driftGuardStiffness", driftGuardStiffness, 0, kNoMax),
+      VT_FLOAT("steering", "driftAngleDamping", driftAngleDamping, 0, kNoMax),
+      VT_FLOAT("steering", "driftLockDeg", driftLockDeg, 0, 90),
+      VT_FLOAT("steering", "driftFrontSlipLimitDeg", driftFrontSlipLimitDeg, 0, 90),
+      VT_FLOAT("steering", "driftBlendStartDeg", driftBlendStartDeg, 0, 90),
+      VT_FLOAT("steering", "driftBlendFullDeg", driftBlendFullDeg, 0, 90),
       VT_FLOAT("drive", "engineForce", engineForce, 0, kNoMax),
+      VT_FLOAT("drive", "enginePowerKw", enginePowerKw, 0, kNoMax),
+      VT_FLOAT("drive", "driveSlipLimit", driveSlipLimit, 0, kNoMax),
+      VT_FLOAT("drive", "launchTreadSpeed", launchTreadSpeed, 0, kNoMax),
       VT_FLOAT("drive", "nominalTopSpeedKmh", nominalTopSpeedKmh, 0, kNoMax),
       VT_FLOAT("drive", "reverseForce", reverseForce, 0, kNoMax),
       VT_FLOAT("drive", "reverseTopSpeedKmh", reverseTopSpeedKmh, 0, kNoMax),
@@ -169,6 +180,7 @@ bool ReadCar(const JsonReader& cars, const std::string& number, CarVariant& car)
   const std::optional<JsonReader> body = cars.Object(number, JsonReader::kRequired);
   return body && body->Number("mass", car.mass, 1) &&
          body->Number("engineForce", car.engineForce, 0) &&
+         body->Number("powerKw", car.enginePowerKw, 0) &&
          body->Number("topSpeedKmh", car.topSpeedKmh, 0) &&
          body->Number("gripScale", car.gripScale, 0);
 }
@@ -190,7 +202,7 @@ bool ReadCars(const JsonReader& root, const VehicleTuning& base, std::map<int, C
       return cars->Fail(entry.key(), "a car's key must be its number, 1 or more");
     if (out.count(number))
       return cars->Fail(entry.key(), "car " + std::to_string(number) + " is listed twice");
-    CarVariant car{base.mass, base.engineForce, base.nominalTopSpeedKmh, 1};
+    CarVariant car{base.mass, base.engineForce, base.enginePowerKw, base.nominalTopSpeedKmh, 1};
     if (!ReadCar(*cars, entry.key(), car)) return false;
     out[number] = car;
   }

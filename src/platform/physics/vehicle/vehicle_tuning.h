@@ -47,30 +47,62 @@ struct VehicleTuning {
   float steerReductionSpeedKmh = 100;
   float steerRateDegPerSec = 200;
   bool counterSteeringAssist = true;
-  // The assist turns the front wheels by this share of the rear axle's
-  // drift angle, above counterSteerMinSpeed (m/s); the driver's steering
-  // counts for less as the drift angle grows, and not at all from
-  // driftAngleLimitDeg.
-  float counterSteerGain = 1.0f;
+  // With the assist on and the rear sliding, the front wheels are steered
+  // from where the front axle is going rather than from the car's nose: the
+  // driver's steering then asks for a sideways push of the front tires (up
+  // to `driftSteerAuthorityDeg` of tire slip at full lock, towards the inside
+  // of the slide), so steering into the slide tightens it and counter-steer
+  // straightens it. A mild spring, `driftAngleStiffness` degrees of front
+  // slip per degree of slide angle away from `driftNeutralAngleDeg` with the
+  // throttle on (from straight with it off), keeps a slide from running
+  // away into a spin when nobody steers, and lets it close off the throttle.
+  // Past driftGuardAngleDeg the spring stiffens to driftGuardStiffness, so
+  // that full lock into a slide does not spin the car, and
+  // driftAngleDamping takes the swing out of the angle. The front slip the
+  // assist asks for stays within driftFrontSlipLimitDeg.
+  // The assist blends in between driftBlendStartDeg and driftBlendFullDeg of
+  // rear slide angle, above counterSteerMinSpeed (m/s).
   float counterSteerMinSpeed = 3;
-  float driftAngleLimitDeg = 35;
+  float driftSteerAuthorityDeg = 10;
+  float driftNeutralAngleDeg = 32;
+  float driftAngleStiffness = 0.4f;
+  float driftGuardAngleDeg = 42;
+  float driftGuardStiffness = 1.5f;
+  float driftAngleDamping = 0.08f;  // degrees of front slip per degree/s of opening
+  float driftFrontSlipLimitDeg = 10;
+  float driftLockDeg = 50;  // the lock the assist may use, beyond the driver's
+  float driftBlendStartDeg = 5;
+  float driftBlendFullDeg = 12;
 
   // Drive and brakes.
-  float engineForce = 4800;  // at the rear contact patches, both wheels
+  // The drive at the rear contact patches, both wheels: at most
+  // `engineForce`, and no more than the engine's power allows at the tread
+  // speed; it fades out just past the nominal top speed (the gearing).
+  float engineForce = 4800;
+  float enginePowerKw = 170;
+  // The driven tires spin at most this share faster than the ground passes
+  // under them (the gear's rev limit), and at least up to launchTreadSpeed
+  // (m/s) when starting off.
+  float driveSlipLimit = 0.3f;
+  float launchTreadSpeed = 4;
   float nominalTopSpeedKmh = 180;
   float reverseForce = 3000;
   float reverseTopSpeedKmh = 35;
   float reverseSwitchSpeed = 0.5f;  // m/s: below this, gas -1 drives backwards
   float engineBrakeForce = 300;
   float rollingResistance = 0.015f;  // share of the load
-  float brakeForce = 9000;           // all four wheels
+  float brakeForce = 11000;          // all four wheels
   float brakeFrontShare = 0.7f;
   float handbrakeForce = 6000;  // both rear wheels
 
-  // Tires.
-  TireParams tire;
+  // Tires: a drift tire keeps much of its grip when sliding.
+  TireParams tire = [] {
+    TireParams t;
+    t.latSlideLevel = 0.85f;
+    return t;
+  }();
   float frontGrip = 1.1f;
-  float rearGrip = 0.75f;
+  float rearGrip = 1.0f;
   // Sideways grip multiplier of the rear tires with the handbrake fully on.
   float handbrakeRearGrip = 0.6f;
 
@@ -94,6 +126,7 @@ struct VehicleTuning {
 struct CarVariant {
   float mass = 1200;
   float engineForce = 4800;
+  float enginePowerKw = 170;
   float topSpeedKmh = 180;
   float gripScale = 1;  // multiplies every grip of the preset
 
