@@ -363,14 +363,45 @@ void CarPhysics::StopRace() {
 
 // ---------------------------------------------------------------- contacts and water
 
+namespace {
+
+// A freed traffic car or prop leaves as though it had met something far
+// heavier, with a little bounce so that it moves off faster than the car
+// that hit it; the two pass through each other for as long as it takes them
+// to come apart, so that the body the car just sent flying never drags it.
+constexpr float kKnockBounce = 0.3f;
+constexpr float kKnockSeconds = 0.5f;
+
+// The other body's velocity change away from the car: the closing speed
+// along the contact normal, with the bounce.
+Vector3 KnockAwayVelocity(const Collision& collision) {
+  Vector3 normal;  // from the other body towards the car
+  for (const ContactPoint& cp : collision.contacts) normal += cp.normal;
+  if (normal.sqrMagnitude() < 1e-8f) normal = collision.relativeVelocity;
+  if (normal.sqrMagnitude() < 1e-8f) return Vector3::zero();
+  normal = normal.normalized();
+  const float closing = Vector3::Dot(collision.relativeVelocity, normal);
+  if (closing <= 0) return Vector3::zero();
+  return normal * (-closing * (1 + kKnockBounce));
+}
+
+}  // namespace
+
 void CarPhysics::OnCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject;
   if (!other) return;
   const bool prop = other->CompareTag("RigidKine");
   if (prop || other->CompareTag("TrafficCar")) {
-    // The hit frees the other body and does not slow the car.
-    if (Rigidbody* otherBody = collision.rigidbody) otherBody->setIsKinematic(false);
-    if (Rigidbody* body = thisRigidbody.get()) {
+    // The hit frees the other body and does not slow the car: the step that
+    // found the contact met a kinematic body and took the car's speed, so
+    // the speed of the step before comes back.
+    Rigidbody* body = thisRigidbody.get();
+    if (Rigidbody* otherBody = collision.rigidbody) {
+      otherBody->setIsKinematic(false);
+      otherBody->AddForce(KnockAwayVelocity(collision), ForceMode::VelocityChange);
+      if (body) body->IgnoreCollisionsWith(*otherBody, kKnockSeconds);
+    }
+    if (body) {
       body->setVelocity(currentVel);
       body->setAngularVelocity(currentVelAngle);
     }

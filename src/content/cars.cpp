@@ -19,6 +19,8 @@ namespace vantrel {
 
 namespace {
 constexpr int kCarLayer = 8;
+constexpr float kBodyFriction = 0.1f;
+constexpr float kBodyBounce = 0.25f;
 
 // The livery of each car: body, the panels over the doors and the roof.
 struct Livery {
@@ -85,6 +87,14 @@ GameObject* MakeCar(int number) {
   auto* box = go->AddComponent<BoxCollider>();
   box->setCenter({0, 0.25f, 0});
   box->setSize({1.8f, 0.8f, 4.2f});
+  // The body slides along what it meets rather than sticking to it, and a
+  // hit at speed bounces it back a little instead of stopping it dead. Its
+  // rules win over the other surface's, so every wall and kerb treats the
+  // car alike.
+  box->setFriction(kBodyFriction);
+  box->setFrictionCombine(MaterialCombine::Minimum);
+  box->setBounciness(kBodyBounce);
+  box->setBounceCombine(MaterialCombine::Maximum);
   auto* body = go->AddComponent<Rigidbody>();
   body->setDrag(0.05f);
   body->setAngularDrag(0.5f);

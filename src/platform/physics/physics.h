@@ -154,6 +154,13 @@ class Rigidbody : public Component {
   void WakeUp();
   bool IsSleeping() const;
 
+  // For the next `seconds` of simulated time this body and `other` pass
+  // through each other: no contact response and no contact callbacks between
+  // them, while each still collides with everything else. A later call for
+  // the same pair replaces the time left; zero ends it at once.
+  void IgnoreCollisionsWith(const Rigidbody& other, float seconds);
+  bool IsIgnoringCollisionsWith(const Rigidbody& other) const;
+
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -186,8 +193,16 @@ class Rigidbody : public Component {
   bool dirtyQueued_ = false;
 };
 
-// Base of every collider shape. Friction and bounciness combine as the
-// average of the two colliders in contact.
+// How two colliders in contact combine their friction or bounciness. When
+// the two ask for different rules, the later one in this list wins, so that
+// one surface (a car's slippery body) can impose its rule on every other.
+enum class MaterialCombine { Average, Minimum, Multiply, Maximum };
+
+// The combined value of a contact between materials `a` and `b`.
+float CombineMaterial(float a, MaterialCombine ruleA, float b, MaterialCombine ruleB);
+
+// Base of every collider shape. Friction and bounciness combine by the
+// colliders' rules, the average of the two unless one asks otherwise.
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -198,6 +213,10 @@ class Collider : public Component {
   void setFriction(float value) { friction_ = value < 0 ? 0 : value; }
   float bounciness() const { return bounciness_; }
   void setBounciness(float value) { bounciness_ = Mathf::Clamp01(value); }
+  MaterialCombine frictionCombine() const { return frictionCombine_; }
+  void setFrictionCombine(MaterialCombine rule) { frictionCombine_ = rule; }
+  MaterialCombine bounceCombine() const { return bounceCombine_; }
+  void setBounceCombine(MaterialCombine rule) { bounceCombine_ = rule; }
 
   // The nearest Rigidbody on this object or above it (even a disabled one,
   // which keeps this collider out of the world), or null.
@@ -243,6 +262,8 @@ class Collider : public Component {
   bool isTrigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0;
+  MaterialCombine frictionCombine_ = MaterialCombine::Average;
+  MaterialCombine bounceCombine_ = MaterialCombine::Average;
   PhysicsWorld* world_ = nullptr;
   PhysicsBody* body_ = nullptr;  // the Bullet object this collider is part of
   Shape built_;

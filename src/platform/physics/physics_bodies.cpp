@@ -196,6 +196,16 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   WakeUp();
 }
 
+void Rigidbody::IgnoreCollisionsWith(const Rigidbody& other, float seconds) {
+  PhysicsWorld* w = world();
+  if (w && &other != this) w->impl_->IgnorePair(instanceId(), other.instanceId(), seconds);
+}
+
+bool Rigidbody::IsIgnoringCollisionsWith(const Rigidbody& other) const {
+  const PhysicsWorld* w = world();
+  return w && w->impl_->PairIgnored(instanceId(), other.instanceId());
+}
+
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
   AddForce(rotation() * force, mode);
 }

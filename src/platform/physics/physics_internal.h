@@ -90,6 +90,17 @@ struct TouchState {
   bool graced = false;                 // kept one step without a contact (see DispatchContacts)
 };
 
+// The dispatcher, with a way back to the world that owns it for the near
+// callback (pairs told to ignore each other for a while).
+class WorldDispatcher : public btCollisionDispatcher {
+ public:
+  WorldDispatcher(btCollisionConfiguration* config, const PhysicsImpl& impl);
+  const PhysicsImpl& impl() const { return impl_; }
+
+ private:
+  const PhysicsImpl& impl_;
+};
+
 class OverlapFilter : public btOverlapFilterCallback {
  public:
   explicit OverlapFilter(const PhysicsImpl& impl) : impl_(impl) {}
@@ -139,7 +150,7 @@ struct PhysicsImpl {
   Engine& engine;
   PhysicsWorld* owner = nullptr;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher;
+  WorldDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
@@ -159,6 +170,12 @@ struct PhysicsImpl {
   uint64_t nextListenerId = 1;
   std::map<TouchKey, TouchState> touching;
   std::set<uint64_t> readded;  // owners (re)entering the world since the last dispatch
+  // Rigidbody pairs (instance ids, smaller first) that pass through each
+  // other, with the simulated seconds left.
+  std::map<std::pair<uint64_t, uint64_t>, float> ignoredPairs;
+  bool PairIgnored(uint64_t a, uint64_t b) const;
+  void IgnorePair(uint64_t a, uint64_t b, float seconds);
+  void AgeIgnoredPairs(float dt);
 };
 
 }  // namespace vantrel

@@ -26,20 +26,46 @@ Collider* ColliderOfWrapper(const btCollisionObjectWrapper* w) {
   return nullptr;
 }
 
-// Friction and bounciness combine as the average of the two colliders.
+// Friction and bounciness of a contact, by the two colliders' rules.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
   const Collider* c0 = ColliderOfWrapper(w0);
   const Collider* c1 = ColliderOfWrapper(w1);
   if (c0 && c1) {
-    cp.m_combinedFriction = 0.5f * (c0->friction() + c1->friction());
-    cp.m_combinedRestitution = 0.5f * (c0->bounciness() + c1->bounciness());
+    cp.m_combinedFriction = CombineMaterial(c0->friction(), c0->frictionCombine(), c1->friction(),
+                                            c1->frictionCombine());
+    cp.m_combinedRestitution = CombineMaterial(c0->bounciness(), c0->bounceCombine(),
+                                               c1->bounciness(), c1->bounceCombine());
   }
   return true;
 }
 
 PhysicsBody* BodyOf(const btCollisionObject* o) {
   return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+// Pairs of bodies told to pass through each other skip the narrow phase.
+// Their contact points from before are dropped too: the solver would keep
+// pushing them apart from a manifold left as it was.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  const PhysicsImpl& impl = static_cast<WorldDispatcher&>(dispatcher).impl();
+  const PhysicsBody* b0 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  const PhysicsBody* b1 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if (b0 && b1 && b0->rigidbody && b1->rigidbody && !impl.ignoredPairs.empty() &&
+      impl.PairIgnored(b0->ownerId, b1->ownerId)) {
+    if (pair.m_algorithm) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+std::pair<uint64_t, uint64_t> PairKey(uint64_t a, uint64_t b) {
+  return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
 // Layer pairs the world ignores never meet in a compound either: Bullet asks
@@ -52,6 +78,44 @@ bool ChildShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) 
 }
 
 }  // namespace
+
+float CombineMaterial(float a, MaterialCombine ruleA, float b, MaterialCombine ruleB) {
+  switch (std::max(ruleA, ruleB)) {
+    case MaterialCombine::Average:
+      break;
+    case MaterialCombine::Minimum:
+      return std::min(a, b);
+    case MaterialCombine::Multiply:
+      return a * b;
+    case MaterialCombine::Maximum:
+      return std::max(a, b);
+  }
+  return 0.5f * (a + b);
+}
+
+WorldDispatcher::WorldDispatcher(btCollisionConfiguration* config, const PhysicsImpl& impl)
+    : btCollisionDispatcher(config), impl_(impl) {
+  setNearCallback(&NearCallback);
+}
+
+bool PhysicsImpl::PairIgnored(uint64_t a, uint64_t b) const {
+  return ignoredPairs.count(PairKey(a, b)) > 0;
+}
+
+void PhysicsImpl::AgeIgnoredPairs(float dt) {
+  // A hair of slack, so that a whole number of steps is not rounded up to one more.
+  for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();) {
+    it->second -= dt;
+    it = it->second <= 1e-4f ? ignoredPairs.erase(it) : std::next(it);
+  }
+}
+
+void PhysicsImpl::IgnorePair(uint64_t a, uint64_t b, float seconds) {
+  if (seconds > 0)
+    ignoredPairs[PairKey(a, b)] = seconds;
+  else
+    ignoredPairs.erase(PairKey(a, b));
+}
 
 bool PhysicsImpl::ShapesCollide(const Collider& c0, const Collider& c1) {
   if (!c0.world_) return true;
@@ -147,7 +211,7 @@ int PhysicsWorld::objectCount() const { return impl_->world.getNumCollisionObjec
 
 PhysicsImpl::PhysicsImpl(Engine& e)
     : engine(e),
-      dispatcher(&config),
+      dispatcher(&config, *this),
       world(&dispatcher, &broadphase, &solver, &config),
       filter(*this) {
   collideMask.fill(~0u);
@@ -641,6 +705,7 @@ void PhysicsImpl::Step(float dt) {
     rb->force_ = rb->torque_ = Vector3::zero();
   }
   world.stepSimulation(dt, 0);
+  AgeIgnoredPairs(dt);
 
   for (auto& owned : bodies) {
     PhysicsBody* body = owned.get();

@@ -299,6 +299,81 @@ TEST_F(PhysicsTest, FrictionCombinesAsTheAverageOfBothColliders) {
   }
 }
 
+// When the two colliders ask for different rules, the later rule of
+// Average, Minimum, Multiply, Maximum decides, on either side of the contact.
+TEST_F(PhysicsTest, ACollidersCombineRuleDecidesFrictionAndBounce) {
+  struct Case {
+    const char* name;
+    float ground, box;
+    MaterialCombine groundRule, boxRule;
+    float expected;  // the combined value the contact must behave as
+  };
+  const Case friction[] = {
+      {"minimum on the box", 1.0f, 0.0f, MaterialCombine::Average, MaterialCombine::Minimum, 0},
+      {"minimum on the ground", 0.0f, 1.0f, MaterialCombine::Minimum, MaterialCombine::Average, 0},
+      {"maximum beats minimum", 0.3f, 0.0f, MaterialCombine::Minimum, MaterialCombine::Maximum,
+       0.3f},
+      {"multiply", 0.5f, 0.2f, MaterialCombine::Average, MaterialCombine::Multiply, 0.1f},
+  };
+  // A box sliding at 5 m/s loses mu * g * t of its speed in a second.
+  std::vector<Rigidbody*> sliders;
+  for (const Case& c : friction) {
+    const float z = static_cast<float>(sliders.size()) * 5;
+    GameObject* slab = GameObject::Create("Slab");
+    slab->transform().setPosition({0, -0.5f, z});
+    auto* slabBox = slab->AddComponent<BoxCollider>();
+    slabBox->setSize({40, 1, 4});
+    slabBox->setFriction(c.ground);
+    slabBox->setFrictionCombine(c.groundRule);
+    Rigidbody* rb = Box("Slider", {-10, 0.5f, z});
+    auto* box = rb->GetComponent<BoxCollider>();
+    box->setFriction(c.box);
+    box->setFrictionCombine(c.boxRule);
+    rb->setVelocity({5, 0, 0});
+    sliders.push_back(rb);
+  }
+  // A ball dropped onto a slab comes back up at the combined bounce.
+  const Case bounce[] = {
+      {"average", 0.0f, 0.8f, MaterialCombine::Average, MaterialCombine::Average, 0.4f},
+      {"maximum on the ball", 0.0f, 0.8f, MaterialCombine::Average, MaterialCombine::Maximum, 0.8f},
+      {"minimum beats average", 0.8f, 0.3f, MaterialCombine::Average, MaterialCombine::Minimum,
+       0.3f},
+  };
+  std::vector<Rigidbody*> balls;
+  for (const Case& c : bounce) {
+    const float x = 30 + static_cast<float>(balls.size()) * 5;
+    GameObject* slab = GameObject::Create("Pad");
+    slab->transform().setPosition({x, -0.5f, 0});
+    auto* pad = slab->AddComponent<BoxCollider>();
+    pad->setSize({4, 1, 4});
+    pad->setBounciness(c.ground);
+    pad->setBounceCombine(c.groundRule);
+    GameObject* go = GameObject::Create("Ball");
+    go->transform().setPosition({x, 0.5f, 0});
+    auto* sphere = go->AddComponent<SphereCollider>();
+    sphere->setBounciness(c.box);
+    sphere->setBounceCombine(c.boxRule);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->setVelocity({0, -6, 0});
+    balls.push_back(rb);
+  }
+  std::vector<float> upSpeed(balls.size(), 0);
+  for (int i = 0; i < 50; ++i) {
+    Run(1);
+    for (size_t b = 0; b < balls.size(); ++b)
+      upSpeed[b] = std::max(upSpeed[b], balls[b]->velocity().y);
+  }
+  for (size_t i = 0; i < sliders.size(); ++i) {
+    SCOPED_TRACE(friction[i].name);
+    const float expectedSpeed = std::max(0.0f, 5 - friction[i].expected * 9.81f);
+    EXPECT_NEAR(sliders[i]->velocity().x, expectedSpeed, 0.3f);
+  }
+  for (size_t i = 0; i < balls.size(); ++i) {
+    SCOPED_TRACE(bounce[i].name);
+    EXPECT_NEAR(upSpeed[i], 6 * bounce[i].expected, 0.6f);
+  }
+}
+
 TEST_F(PhysicsTest, KinematicBodiesMoveWhereTheyAreSentAndPushWhatTheyMeet) {
   Ground();
   Rigidbody* paddle = Box("Paddle", {-3, 0.6f, 0}, {0.5f, 1, 2});
@@ -608,6 +683,43 @@ TEST_F(PhysicsTest, KinematicPropHitInACallbackTurnsDynamicAfterTheStep) {
   EXPECT_LT(keptVelocity.z, 10.0f);  // the hit slowed the car before the callback put it back
   EXPECT_FALSE(propBody->IsSleeping());
   EXPECT_GT(prop->transform().position().z, 3.2f);  // pushed away as a free body
+}
+
+TEST_F(PhysicsTest, BodiesToldToIgnoreEachOtherPassThroughForAWhileAndHitTheRest) {
+  // Two bodies closing on each other pass through with nothing felt or said.
+  Rigidbody* runner = FloatingBody("Runner");
+  Rigidbody* post = FloatingBody("Post");
+  post->transform().setPosition({2, 10, 0});
+  auto* runnerRecorder = runner->gameObject().AddComponent<ContactRecorder>();
+  runner->IgnoreCollisionsWith(*post, 0.5f);
+  EXPECT_TRUE(post->IsIgnoringCollisionsWith(*runner)) << "the pair is one, either way round";
+  runner->setVelocity({5, 0, 0});
+  Run(20);  // 0.4 s: the runner is half way through the post
+  EXPECT_NEAR(runner->velocity().x, 5, 1e-3f);
+  EXPECT_NEAR(post->velocity().magnitude(), 0, 1e-3f);
+  EXPECT_EQ(runnerRecorder->Count("enter:Post"), 0);
+  Run(5);
+  EXPECT_FALSE(runner->IsIgnoringCollisionsWith(*post)) << "0.5 s is 25 steps";
+
+  // A box resting on another falls through it when told, the contact it
+  // rested on dropped at once, and lands on the ground as before.
+  Ground();
+  Rigidbody* lower = Box("Lower", {10, 0.5f, 0});
+  Rigidbody* upper = Box("Upper", {10, 1.5f, 0});
+  auto* upperRecorder = upper->gameObject().AddComponent<ContactRecorder>();
+  Run(30);
+  ASSERT_EQ(upperRecorder->Count("enter:Lower"), 1);
+  ASSERT_NEAR(upper->position().y, 1.5f, 0.02f);
+  upper->IgnoreCollisionsWith(*lower, 2);
+  Run(10);
+  EXPECT_LT(upper->position().y, 1.35f);
+  EXPECT_EQ(upperRecorder->Count("exit:Lower"), 1);
+  Run(40);
+  EXPECT_EQ(upperRecorder->Count("enter:Ground"), 1);
+  EXPECT_NEAR(upper->position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(lower->position().y, 0.5f, 0.05f);
+  upper->IgnoreCollisionsWith(*lower, 0);
+  EXPECT_FALSE(upper->IsIgnoringCollisionsWith(*lower)) << "zero ends it at once";
 }
 
 TEST_F(PhysicsTest, DestroyingOrSwitchingOffObjectsInCallbacksIsSafe) {
