@@ -19,6 +19,8 @@ namespace {
 // Course nodes visited at most, so that a course linked in a ring by
 // mistake cannot hold the frame.
 constexpr int kMaxNodesAhead = 64;
+// How far ahead (m) the autopilot looks for the next corner to slide into.
+constexpr float kCornerSearch = 150;
 
 const Transform* NextOf(const Transform& node) {
   const auto* link = node.gameObject().GetComponent<TrackNode>();
@@ -175,6 +177,29 @@ float Autopilot::TightestRadius(const Transform& goal, Vector3 position, float d
   return tightest;
 }
 
+float Autopilot::CornerAhead(const Transform& goal, Vector3 position, float* turn) const {
+  const auto* link = goal.gameObject().GetComponent<TrackNode>();
+  Vector3 before = link && link->previousNode ? link->previousNode->position() : position;
+  const Transform* node = &goal;
+  float travelled = DistanceXZ(position, goal.position());
+  *turn = 0;
+  for (int i = 0; node && i < kMaxNodesAhead && travelled <= kCornerSearch; ++i) {
+    const Transform* next = NextOf(*node);
+    if (!next) break;
+    const Vector3 at = node->position();
+    if (TurnRadius(before, at, next->position()) < driftRadius) {
+      const Vector3 in = at - before;
+      const Vector3 out = next->position() - at;
+      *turn = in.x * out.z - in.z * out.x < 0 ? 1.0f : -1.0f;  // clockwise seen from above: right
+      return travelled;
+    }
+    travelled += DistanceXZ(at, next->position());
+    before = at;
+    node = next;
+  }
+  return Mathf::Infinity;
+}
+
 Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car, float speedKmh,
                                     float dt) {
   const Transform* goal = track.goalNode.get();
@@ -231,10 +256,13 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
     command.turn = std::clamp(bearing.angleXZ * steerPerDegree, -1.0f, 1.0f);
     const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
     if (speedKmh > safe + brakeMarginKmh) command.forward = -1;
-    // A corner ahead: throw the car in with full lock and the throttle on.
-    if (tightest < driftRadius && ms * Units::KmhPerMs > minDriftKmh * 0.8f &&
-        std::fabs(bearing.angleXZ) > throwBearing)
-      command.turn = bearing.angleXZ > 0 ? 1.0f : -1.0f;
+    // A corner coming: throw the car in with full lock and the throttle on,
+    // early enough for the slide to build by the corner.
+    float cornerTurn = 0;
+    const float toCorner = CornerAhead(*goal, position, &cornerTurn);
+    if (cornerTurn != 0 && toCorner < ms * throwSeconds &&
+        ms * Units::KmhPerMs > minDriftKmh * 0.8f && command.forward >= 0)
+      command.turn = cornerTurn;
   }
 
   // Held by a wall or a kerb: back out, steering the other way round.

@@ -43,7 +43,7 @@ class Autopilot : public Component {
   // Corner speeds for braking on grip: a corner of radius r is taken at
   // sqrt(cornerGrip x r) (m/s); the car plans to brake at `brakeDecel`
   // (m/s^2) to reach it, and brakes when more than `brakeMarginKmh` too fast.
-  float cornerGrip = 10;
+  float cornerGrip = 7;
   float brakeDecel = 6;
   float brakeMarginKmh = 3;
   // Slides. A rear slide angle above `slideAngle` degrees counts as one. A
@@ -64,10 +64,10 @@ class Autopilot : public Component {
   float speedMargin = 2;
   float minDriftKmh = 40;
   float maxDriftKmh = 90;
-  // On grip, a corner tighter than `driftRadius` metres ahead, aimed at more
-  // than `throwBearing` degrees off, is entered with full lock.
+  // On grip, a corner tighter than `driftRadius` metres less than
+  // `throwSeconds` ahead at the car's speed is entered with full lock.
   float driftRadius = 150;
-  float throwBearing = 4;
+  float throwSeconds = 1.0f;
   // Standing still this long while driving means the car is stuck; it then
   // backs out for `reverseSeconds`.
   float stuckSeconds = 1.5f;
@@ -91,6 +91,10 @@ class Autopilot : public Component {
   // The highest speed (km/h) from which the car can still take every
   // corner of the course from `goal` on within `distance`.
   float SafeSpeed(const Transform& goal, Vector3 position, float distance) const;
+  // The distance along the course to the next corner tighter than
+  // driftRadius (infinity when none is near), and in `turn` its way: 1
+  // right, -1 left.
+  float CornerAhead(const Transform& goal, Vector3 position, float* turn) const;
   // The smallest turn radius of the course from `goal` on within `distance`.
   float TightestRadius(const Transform& goal, Vector3 position, float distance) const;
 
