@@ -98,6 +98,8 @@ GameObject* MakeCar(int number) {
   auto* body = go->AddComponent<Rigidbody>();
   body->setDrag(0.05f);
   body->setAngularDrag(0.5f);
+  // Drawn (and followed by the camera) between physics steps.
+  body->setInterpolation(RigidbodyInterpolation::Interpolate);
   auto* controller = go->AddComponent<VehicleController>();
   controller->ApplyCar(number);
 

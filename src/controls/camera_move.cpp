@@ -24,6 +24,15 @@ constexpr int kFadeGuiDepth = -1000;
 
 float CarHeading(const Transform& car) { return car.eulerAngles().y; }
 
+// A follow factor tuned per physics step, for a frame of `dt` seconds: the
+// same approach per second at any frame rate (exactly the factor for a
+// frame of one step).
+float FrameFactor(float perStep, float dt) {
+  const float step = Time::fixedDeltaTime();
+  if (!(step > 0) || dt == step) return perStep;
+  return 1.0f - std::pow(1.0f - Mathf::Clamp01(perStep), dt / step);
+}
+
 }  // namespace
 
 void CameraMove::Awake() {
@@ -71,29 +80,31 @@ void CameraMove::ComputeBackwardUp(float elevationDegrees) {
   backwardUp = Vector3(0, std::sin(elevationDegrees * Mathf::Deg2Rad), -1).normalized();
 }
 
-void CameraMove::FixedUpdate() {
+void CameraMove::LateUpdate() {
   // A failed mission leaves the camera exactly where it was.
   if (Config::Step == Config::stepFinFailed) return;
   if (!thisTransform) thisTransform = &transform();
-  // The obstruction handling and the fade run once per physics step, so
-  // they advance by the step's length, whatever the frame rate.
-  const float step = Time::fixedDeltaTime();
+  // Every frame, after the car has its pose for the frame (interpolated
+  // between physics steps), by the frame's scaled time: nothing moves while
+  // the game stands still.
+  const float dt = Time::deltaTime();
+  if (!(dt > 0)) return;
 
   if (isDecroching) {
-    distDecroching += step;
+    distDecroching += dt;
     if (distDecroching < kDecrocheTravelSeconds)
-      decrochePos += decrocheDir * step * kDecrocheSpeedFactor;
+      decrochePos += decrocheDir * dt * kDecrocheSpeedFactor;
     thisTransform->setPosition(decrochePos);
     thisTransform->LookAt(decrocheView);
   } else if (ModeAngle == kModeChase && AcquireTarget()) {
-    cameraClassic(step);
-    cameraClassicRotate();
+    cameraClassic(dt);
+    cameraClassicRotate(dt);
   }
 
-  if (timeFade > 0) timeFade = std::max(0.0f, timeFade - kFadeSpeed * step);
+  if (timeFade > 0) timeFade = std::max(0.0f, timeFade - kFadeSpeed * dt);
 }
 
-void CameraMove::cameraClassic(float step) {
+void CameraMove::cameraClassic(float dt) {
   const Transform& car = *target;
   Transform& cam = *thisTransform;
 
@@ -105,7 +116,7 @@ void CameraMove::cameraClassic(float step) {
       isRotation = false;
     } else {
       rotateView = Vector3::SmoothDamp(rotateView, Vector3::zero(), velocity, kViewReturnSmoothTime,
-                                       kViewReturnMaxSpeed, step);
+                                       kViewReturnMaxSpeed, dt);
     }
   }
 
@@ -121,7 +132,7 @@ void CameraMove::cameraClassic(float step) {
   distanceFromheli = distance;
   newDirection = (normalCam - targetPosition).normalized();
 
-  const float backOut = dezoom * step;
+  const float backOut = dezoom * dt;
   if (Physics::SphereCast(targetPosition, radiusCam, newDirection, hit, distanceFromheli,
                           layerMask)) {
     // Scenery in the way: snap in to it at once, but ease out when it
@@ -141,17 +152,18 @@ void CameraMove::cameraClassic(float step) {
   cam.LookAt(targetPosition);
 }
 
-void CameraMove::cameraClassicRotate() {
+void CameraMove::cameraClassicRotate(float dt) {
   const float heading = CarHeading(*target);
   currentRotation =
       Quaternion::Euler(rotateView.x, currentRotationAngle + rotateView.y, rotateView.z);
   direction = currentRotation * backwardUp;
   normalCam = targetPosition + direction * distance;
-  // The factors apply once per physics step: the camera lags one step behind
-  // the car's turns and climbs.
+  // The factors are per physics step's worth of time, taken per frame: the
+  // camera lags one frame behind the car's turns and climbs.
   if (DynamicCam) {
-    currentRotationAngle = Mathf::LerpAngle(currentRotationAngle, heading, rotationDamping);
-    currentHeight = Mathf::Lerp(currentHeight, normalCam.y, heightDamping);
+    currentRotationAngle =
+        Mathf::LerpAngle(currentRotationAngle, heading, FrameFactor(rotationDamping, dt));
+    currentHeight = Mathf::Lerp(currentHeight, normalCam.y, FrameFactor(heightDamping, dt));
   } else {
     currentRotationAngle = heading;
     currentHeight = normalCam.y;

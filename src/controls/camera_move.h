@@ -3,9 +3,9 @@
 //
 // At the start of a scene the camera stands 110 degrees round from behind
 // the car and swings back. It then follows the car's heading and height with
-// damping, one step behind, pulls in at once when scenery on the obstructing
+// damping, one frame behind, pulls in at once when scenery on the obstructing
 // layers comes between the car and the camera, and backs out again at
-// `dezoom` units per second of physics time once the view is clear.
+// `dezoom` units per second of game time once the view is clear.
 //
 // A detached mode (DecrocheAndGo .. StopDecroche) flies the camera along a
 // direction while it looks at a fixed point, for mission introductions. A
@@ -13,9 +13,13 @@
 // 1.1 s. ChangeAngleCam switches the near plane, the lens-flare layer and the
 // field of view between the chase, interior and free camera modes.
 //
-// Everything moves in FixedUpdate, once per physics step; nothing moves
-// while the game is in its failed-mission step. Without a "Player" the
-// camera does nothing and looks for one again every step.
+// Everything moves in LateUpdate, every frame, from the car's Transform as
+// it stands for the frame (the player's car is interpolated between physics
+// steps, so the view is smooth at any frame rate); the follow factors are
+// per physics step's worth of time (0.02 s), and come out the same per
+// second at any frame rate. Nothing moves while the game is in its
+// failed-mission step or stands still (a frame of no scaled time). Without
+// a "Player" the camera does nothing and looks for one again every frame.
 //
 // Threading: main thread only.
 #pragma once
@@ -59,8 +63,8 @@ class CameraMove : public Component {
   float RightDefault = 0;           // sideways offset of the aim point along the car's right axis
   float minAngle = -22;             // lowest pitch the player may give the view in chase mode
   bool DynamicCam = true;           // heading and height follow with damping (else rigidly)
-  float heightDamping = 0.1f;       // height follow factor per physics step
-  float rotationDamping = 0.13f;    // heading follow factor per physics step
+  float heightDamping = 0.1f;       // height follow factor per 0.02 s (a physics step)
+  float rotationDamping = 0.13f;    // heading follow factor per 0.02 s (a physics step)
   Ref<Transform> target;            // the car
   float distance = 0;               // wanted distance
   float dezoom = 2.5f;              // back-out speed after an obstruction, units per second
@@ -69,7 +73,7 @@ class CameraMove : public Component {
   float currentDistance = 0;        // distance in use after obstruction handling
   Vector3 normalCam;                // unobstructed camera position
   int layerMask = 0xC200;           // layers 9, 14 and 15 obstruct the view
-  Quaternion currentRotation;       // orbit rotation of the last step
+  Quaternion currentRotation;       // orbit rotation of the last frame
   Vector3 direction;                // orbit direction from the aim point to the camera
   Vector3 backwardUp;               // the orbit offset before rotation, unit length
   Vector3 rotateView;               // extra orbit rotation, degrees (player view, intro swing)
@@ -78,7 +82,7 @@ class CameraMove : public Component {
   Vector3 velocity;                 // state of the smoothing of rotateView
   Ref<Transform> myAircraft;        // same as target
   Vector3 targetPosition;           // aim point
-  float distanceFromheli = 0;       // maximum distance of this step
+  float distanceFromheli = 0;       // maximum distance of this frame
   RaycastHit hit;                   // result of the obstruction cast
   int ModeAngle = kModeChase;
   // Drawn over the screen during a fade; a 1x1 white texture unless the
@@ -101,7 +105,7 @@ class CameraMove : public Component {
 
   void Awake() override;
   void Start() override;
-  void FixedUpdate() override;
+  void LateUpdate() override;
   void OnGUI() override;
 
   // Adds a player view rotation (degrees); in chase mode the pitch is held
@@ -122,8 +126,8 @@ class CameraMove : public Component {
   // Puts the orbit, height and heading behind a newly found car.
   void PlaceBehindTarget();
   void ComputeBackwardUp(float elevationDegrees);
-  void cameraClassic(float step);
-  void cameraClassicRotate();
+  void cameraClassic(float dt);
+  void cameraClassicRotate(float dt);
   void ChooseFreeSpot();
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/content.h"
+#include "controls/camera_move.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -89,6 +90,43 @@ TEST(TestGroundTest, TheEdgePushTurnsTheCarBackBeforeTheGroundEnds) {
   EXPECT_GT(farthest, 260) << "the car reached the push-back band";
   EXPECT_LT(farthest, 300) << "and was turned before the edge";
   EXPECT_GT(car->transform().position().y, -1) << "it never fell";
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The player's car is drawn between physics steps: rolling on the test
+// ground at 60 and 144 frames per second, it and the chase camera behind it
+// stand somewhere new on every frame (at 50 physics steps per second).
+TEST(TestGroundTest, TheRollingCarAndTheChaseCameraMoveOnEveryFrame) {
+  RegisterContent();
+  Engine engine;
+  EXPECT_TRUE(engine.LoadSceneNow("TestGround"));
+  GameObject* car = GameObject::Find("Player");
+  ASSERT_NE(car, nullptr);
+  auto* body = car->GetComponent<Rigidbody>();
+  EXPECT_EQ(body->interpolation(), RigidbodyInterpolation::Interpolate);
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->AddComponent<CameraMove>();
+  for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60);  // settled on its wheels
+  for (float fps : {60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    body->setVelocity(car->transform().forward() * 12);
+    engine.RunFrame(1.0f / fps);
+    Vector3 carAt = car->transform().position();
+    Vector3 cameraAt = camera->transform().position();
+    for (int i = 0; i < static_cast<int>(fps); ++i) {
+      engine.RunFrame(1.0f / fps);
+      ASSERT_GT(body->velocity().magnitude(), 3) << "still rolling";
+      EXPECT_GT(Vector3::Distance(car->transform().position(), carAt), 1.0f / fps) << i;
+      EXPECT_GT(Vector3::Distance(camera->transform().position(), cameraAt), 1.0f / fps) << i;
+      carAt = car->transform().position();
+      cameraAt = camera->transform().position();
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The chase camera and the simple follow camera, driven through a real
-// engine with one physics step per 0.02 s frame: the intro swing, the rest
-// pose behind the car, the one-step lag of the follow, obstruction by walls
-// and the back-out at any frame rate, the player's view rotation, the
+// engine, mostly with one physics step per 0.02 s frame: the intro swing,
+// the rest pose behind the car, the one-frame lag of the follow, the smooth
+// follow of an interpolated car at 60 and 144 fps, obstruction by walls and
+// the back-out at any frame rate, the player's view rotation, the
 // failed-mission freeze, the detached fly-over with its fade, and the camera
 // modes.
 #include "controls/camera_move.h"
@@ -204,6 +205,46 @@ TEST_F(CameraMoveTest, FollowLagsOneStepAndDampsPerStep) {
   EXPECT_NEAR(Cam().position().y, restY + 0.5f, 1e-3f);
   Steps(400);
   EXPECT_NEAR(Cam().position().y, restY + 5, 1e-3f);
+}
+
+TEST_F(CameraMoveTest, FollowsAnInterpolatedCarSmoothlyAtAnyFrameRate) {
+  // The car glides along its heading at 15 m/s on a body interpolated
+  // between physics steps, as the player's car is.
+  constexpr float kSpeed = 15;
+  Car().setEulerAngles({0, 0, 0});
+  player->AddComponent<BoxCollider>()->setSize({1.8f, 0.8f, 4.2f});
+  auto* body = player->AddComponent<Rigidbody>();
+  body->setUseGravity(false);
+  body->setDrag(0);
+  body->setVelocity({0, 0, kSpeed});
+  body->setInterpolation(RigidbodyInterpolation::Interpolate);
+  Steps(600);  // the intro swing is over
+
+  for (float fps : {60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    Vector3 last = Cam().position();
+    for (int i = 0; i < static_cast<int>(fps); ++i) {
+      engine.RunFrame(1.0f / fps);
+      // Every frame moves the camera on by the car's travel in that frame,
+      // and keeps it at rest behind the car as the car is drawn.
+      EXPECT_NEAR(Cam().position().z - last.z, kSpeed / fps, 1e-3f) << "frame " << i;
+      last = Cam().position();
+      ExpectNear(Offset(), RestOffset(0), 1e-3f);
+      ExpectNear(Cam().forward(), (-Offset()).normalized(), 1e-3f);
+    }
+  }
+
+  // Without the interpolation the car, and so the camera, holds still on
+  // one frame in six at 60 fps.
+  body->setInterpolation(RigidbodyInterpolation::None);
+  int repeated = 0;
+  Vector3 last = Cam().position();
+  for (int i = 0; i < 60; ++i) {
+    engine.RunFrame(1.0f / 60);
+    if (Cam().position() == last) ++repeated;
+    last = Cam().position();
+  }
+  EXPECT_GE(repeated, 9);
 }
 
 TEST_F(CameraMoveTest, OnlyTheObstructingLayersPullTheCameraIn) {

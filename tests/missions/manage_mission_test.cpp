@@ -220,7 +220,11 @@ TEST_F(ManageMissionTest, SceneStartPlacesTheCarAtTheNearestSpotForFreeRide) {
   ExpectSteps(Config::stepInGameButNotReady, Config::mstepNone);
   EXPECT_NEAR(CarPosition().x, 300, 0.5f);
   EXPECT_NEAR(CarPosition().z, 0, 0.5f);
-  EXPECT_FLOAT_EQ(cam->currentHeight, 0.8f + 20);
+  // The camera is put 20 above the spot, and has since followed the car
+  // down for the rest of that frame (it moves every frame): a tenth of the
+  // way per 0.02 s, so less than 0.1 x 20 in a 1/60 s frame.
+  EXPECT_LT(cam->currentHeight, 0.8f + 20);
+  EXPECT_GT(cam->currentHeight, 0.8f + 20 - 0.1f * 20);
   EXPECT_TRUE(Config::showGUI);
   EXPECT_EQ(Config::refreshObjectQualityTime, 999);
 }

@@ -210,7 +210,9 @@ void Engine::RunFrame(float unscaledDelta) {
   time_.time += time_.deltaTime;
 
   RunPendingStarts();
+  RunHooks(Hook::BeforeFixedSteps, "physics interpolation");
   RunFixedSteps();
+  RunHooks(Hook::AfterFixedSteps, "physics interpolation");
   RunPendingStarts();
   RunHooks(Hook::BeforeUpdate, "input events");
   Dispatch(&Component::Update);

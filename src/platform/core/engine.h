@@ -5,7 +5,10 @@
 // Engine::current(). Frame order:
 //   1. Start for components that have not started yet;
 //   2. fixed steps of 0.02 s scaled time: FixedUpdate, then the physics hooks
-//      (which dispatch contact and trigger callbacks);
+//      (which dispatch contact and trigger callbacks), bracketed by the
+//      BeforeFixedSteps and AfterFixedSteps hooks (the physics puts the
+//      interpolated bodies on their physics pose before the steps and on
+//      the pose blended between the last two steps after them);
 //   3. Update;
 //   4. scheduled calls (Invoke) and routines;
 //   5. LateUpdate;
@@ -71,7 +74,17 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
-  enum class Hook { FixedStep, BeforeUpdate, AfterUpdate, BeforeGui, AfterGui, EndOfFrame };
+  enum class Hook {
+    FixedStep,
+    BeforeUpdate,
+    AfterUpdate,
+    BeforeGui,
+    AfterGui,
+    EndOfFrame,
+    BeforeFixedSteps,  // every frame, before its fixed steps (even when none runs)
+    AfterFixedSteps,   // every frame, after its fixed steps, before Update
+  };
+  static constexpr int kHookCount = 8;
   // Registers a callback of the engine's own services (physics step, GUI
   // pass bracketing, renderer). Runs in registration order.
   void AddHook(Hook hook, std::function<void()> fn);
@@ -155,7 +168,7 @@ class Engine {
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
   std::vector<std::pair<uint64_t, std::function<void(const std::string&)>>> sceneLoadedListeners_;
   uint64_t nextListenerId_ = 1;
-  std::vector<std::function<void()>> hooks_[6];
+  std::vector<std::function<void()>> hooks_[kHookCount];
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   bool quitDone_ = false;

@@ -25,6 +25,7 @@ float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
 int64_t Time::frameCount() { return State().frameCount; }
 float Time::timeScale() { return State().timeScale; }
 bool Time::inFixedTimeStep() { return State().inFixedStep; }
+float Time::fixedStepFraction() { return State().fixedStepFraction(); }
 
 void Time::setTimeScale(float scale) {
   Engine* e = Engine::current();

@@ -18,6 +18,14 @@ struct TimeState {
   int64_t frameCount = 0;
   bool inFixedStep = false;
   double fixedAccumulator = 0;
+
+  // How far the frame has come from the last fixed step towards the next,
+  // 0 to 1: what interpolated poses blend by.
+  float fixedStepFraction() const {
+    if (!(fixedDeltaTime > 0)) return 0;
+    const double f = fixedAccumulator / fixedDeltaTime;
+    return f <= 0 ? 0.0f : f >= 1 ? 1.0f : static_cast<float>(f);
+  }
 };
 
 class Time {
@@ -36,6 +44,9 @@ class Time {
   // Negative and non-finite values are refused (the scale stays as it was).
   static void setTimeScale(float scale);
   static bool inFixedTimeStep();
+  // Scaled time gathered since the last fixed step, as a fraction of the
+  // step (0 to 1).
+  static float fixedStepFraction();
 };
 
 }  // namespace vantrel

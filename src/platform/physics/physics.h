@@ -16,6 +16,21 @@
 // OnTriggerEnter/Stay/Exit. Changes made from those callbacks (kinematic
 // flag, new colliders) take effect when the callbacks are done.
 //
+// Interpolation (Rigidbody::setInterpolation): the physics runs at the
+// fixed step, frames come at any rate. An interpolated body's Transform is
+// its physics pose during the fixed steps (FixedUpdate and the physics
+// callbacks see exactly what they would without interpolation); after the
+// frame's steps, before Update, the world writes into it the pose blended
+// between the last two steps by how far the frame has come towards the next
+// (Time::fixedStepFraction): position lerp, rotation slerp. So Update,
+// LateUpdate and the renderer see a pose that moves every frame, at most one
+// step behind the physics. Rigidbody::position()/rotation() stay the physics
+// pose. A pose set from game code (the Transform, or Rigidbody::setPosition
+// and setRotation) teleports the body as it does without interpolation and
+// starts the blending afresh from there, so nothing smears across a
+// teleport; MovePosition and MoveRotation of a kinematic body are motion,
+// and blend.
+//
 // Conventions: left-handed, +Y up, metres, seconds; angular velocities are
 // in radians per second about world axes, as the rigid-body maths wants.
 //
@@ -45,6 +60,11 @@ struct PhysicsBody;
 struct PhysicsImpl;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// How a body's Transform follows its physics pose between fixed steps: None
+// writes the pose of each step (the Transform holds still between steps);
+// Interpolate blends the last two steps every frame (see above).
+enum class RigidbodyInterpolation { None, Interpolate };
 
 struct ContactPoint {
   Vector3 point;
@@ -115,6 +135,10 @@ class Rigidbody : public Component {
   void setFreezeRotation(bool value);
   float maxAngularVelocity() const { return maxAngularVelocity_; }  // rad/s, default 7
   void setMaxAngularVelocity(float value) { maxAngularVelocity_ = value < 0 ? 0 : value; }
+  // None by default. Switching it on starts the blending at the present
+  // pose; switching it off puts the Transform back on the physics pose.
+  RigidbodyInterpolation interpolation() const { return interpolation_; }
+  void setInterpolation(RigidbodyInterpolation mode);
 
   Vector3 velocity() const;
   void setVelocity(Vector3 v);
@@ -131,7 +155,10 @@ class Rigidbody : public Component {
   // axes, derived from the colliders and the mass.
   Vector3 inertiaTensor() const;
 
-  // The body's pose (its object's world pose). Setting teleports the body.
+  // The body's pose (its object's world pose) in the physics world: with
+  // interpolation on, the pose of the last step, which the Transform
+  // reaches only at the next step. Setting teleports the body (keeping the
+  // physics value of the part not set).
   Vector3 position() const;
   void setPosition(Vector3 p);
   Quaternion rotation() const;
@@ -177,6 +204,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   bool isKinematic_ = false;
   bool freezeRotation_ = false;
+  RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   bool explicitCenterOfMass_ = false;
   Vector3 centerOfMass_;
   Vector3 inertia_{1.0f / 6, 1.0f / 6, 1.0f / 6};

@@ -50,7 +50,11 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-  if (world_) world_->impl_->ForgetRigidbody(this);
+  if (!world_) return;
+  // Out of the world, the Transform is the body's pose again: the physics
+  // one, not a blend.
+  if (body_) world_->impl_->RestorePhysicsPose(body_);
+  world_->impl_->ForgetRigidbody(this);
 }
 
 void Rigidbody::OnDestroy() {
@@ -86,6 +90,15 @@ void Rigidbody::setIsKinematic(bool value) {
   if (value == isKinematic_) return;
   isKinematic_ = value;
   MarkRebuild();
+}
+
+void Rigidbody::setInterpolation(RigidbodyInterpolation mode) {
+  if (mode == interpolation_) return;
+  if (mode == RigidbodyInterpolation::None && world_ && body_)
+    world_->impl_->RestorePhysicsPose(body_);
+  interpolation_ = mode;
+  if (mode == RigidbodyInterpolation::Interpolate && world_ && body_)
+    world_->impl_->ResetInterpolation(body_);
 }
 
 void Rigidbody::setFreezeRotation(bool value) {
@@ -158,11 +171,14 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::setPosition(Vector3 p) {
+  // An interpolated body keeps its physics rotation, not the blended one.
+  if (world_ && body_) world_->impl_->RestorePhysicsPose(body_);
   transform().setPosition(p);
   if (world_) world_->impl_->SyncPoses(false);
 }
 
 void Rigidbody::setRotation(Quaternion q) {
+  if (world_ && body_) world_->impl_->RestorePhysicsPose(body_);
   transform().setRotation(q);
   if (world_) world_->impl_->SyncPoses(false);
 }

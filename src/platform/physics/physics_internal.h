@@ -57,10 +57,23 @@ struct PhysicsBody {
   // The Transform pose last pushed or written, to notice scripts moving it.
   Vector3 lastPosition;
   Quaternion lastRotation;
+  // kRigid with interpolation: the object's pose at the start of the last
+  // step (or where it was last teleported); the blending runs from there to
+  // the present physics pose.
+  Vector3 previousPosition;
+  Quaternion previousRotation;
+  bool showsBlend = false;  // the world wrote a blended pose into the Transform
   btVector3 preStepVelocity = btVector3(0, 0, 0);
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   bool dynamic() const { return kind == Kind::kRigid && builtDynamic; }
+  // A built rigid body in the world whose Transform is interpolated.
+  bool interpolated() const {
+    return kind == Kind::kRigid && built && inWorld &&
+           rigidbody->interpolation() == RigidbodyInterpolation::Interpolate;
+  }
+  // The Transform still holds the pose the world last gave it.
+  bool transformUntouched() const;
 };
 
 // Touching pairs: collisions by owner pair, triggers by collider pair.
@@ -123,6 +136,16 @@ struct PhysicsImpl {
   void Flush();
   void SyncPoses(bool applyMoves);
   void Step(float dt);
+  // ---- interpolation (physics_world.cpp)
+  // Starts the blending afresh at the body's present physics pose.
+  void ResetInterpolation(PhysicsBody* body);
+  // Puts an interpolated body's Transform back on its physics pose, unless
+  // game code has moved it since the world last wrote it.
+  void RestorePhysicsPose(PhysicsBody* body);
+  void RestorePhysicsPoses();  // every interpolated body (before the fixed steps)
+  // Writes the blended pose into every interpolated body's Transform that
+  // game code has not moved (after the fixed steps).
+  void WriteInterpolatedPoses(float fraction);
   bool Collides(uint32_t layersA, uint32_t layersB) const;
   bool LayersCollide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1u; }
   static bool ShapesCollide(const Collider& c0, const Collider& c1);

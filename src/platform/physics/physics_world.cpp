@@ -143,6 +143,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsImpl>
   PhysicsImpl* impl = impl_.get();
   engine.AddHook(Engine::Hook::FixedStep,
                  [impl] { impl->Step(impl->engine.time().fixedDeltaTime); });
+  engine.AddHook(Engine::Hook::BeforeFixedSteps, [impl] { impl->RestorePhysicsPoses(); });
+  engine.AddHook(Engine::Hook::AfterFixedSteps,
+                 [impl] { impl->WriteInterpolatedPoses(impl->engine.time().fixedStepFraction()); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -530,6 +533,12 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   const bool wasDynamic = body->built && body->builtDynamic;
   btVector3 v = wasDynamic ? b->getLinearVelocity() : ToBt(rb->velocity_);
   btVector3 w = wasDynamic ? b->getAngularVelocity() : ToBt(rb->angularVelocity_);
+  // An interpolated body whose Transform holds the blended pose is rebuilt
+  // where the physics has it (even when a collider change took it out of
+  // the world); its colliders are placed relative to the Transform, which
+  // they hang from.
+  const bool keepPhysicsPose = body->built && body->showsBlend && body->transformUntouched();
+  const btTransform physicsPose = keepPhysicsPose ? BodyObjectPose(*body) : btTransform();
   RemoveFromWorld(body);
 
   const Transform& t = rb->transform();
@@ -580,7 +589,8 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   b->setFlags(rb->useGravity_ ? b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                               : b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   // Both poses: a kinematic body's velocity comes from their difference.
-  const btTransform pose = objectPose * btTransform(btQuaternion::getIdentity(), com);
+  const btTransform pose =
+      (keepPhysicsPose ? physicsPose : objectPose) * btTransform(btQuaternion::getIdentity(), com);
   b->setCenterOfMassTransform(pose);
   b->setInterpolationWorldTransform(pose);
   b->updateInertiaTensor();
@@ -594,6 +604,10 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   if (dynamic) {
     b->forceActivationState(ACTIVE_TAG);
     b->setDeactivationTime(0);
+  }
+  if (!keepPhysicsPose) {
+    body->showsBlend = false;
+    ResetInterpolation(body);
   }
 }
 
@@ -648,6 +662,8 @@ void PhysicsImpl::SyncPoses(bool applyMoves) {
     Rigidbody* rb = body->rigidbody;
     Transform& t = rb->transform();
     bool moved = false;
+    // A step starts from the physics pose, not from a blend the Transform shows.
+    if (applyMoves) RestorePhysicsPose(body);
     if (applyMoves && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
       if (rb->hasMovePosition_) t.setPosition(rb->movePosition_);
       if (rb->hasMoveRotation_) t.setRotation(rb->moveRotation_);
@@ -672,6 +688,9 @@ void PhysicsImpl::SyncPoses(bool applyMoves) {
     world.updateSingleAabb(b);
     body->lastPosition = p;
     body->lastRotation = q;
+    body->showsBlend = false;
+    // A teleport shows at once: no blending from where the body was.
+    if (!moved) ResetInterpolation(body);
   }
   for (auto& owned : bodies) {
     PhysicsBody* body = owned.get();
@@ -691,6 +710,15 @@ void PhysicsImpl::Step(float dt) {
   }
   stepping = true;
   Flush();
+  // Interpolated bodies blend from where this step starts (a teleport in
+  // SyncPoses starts them afresh from where it puts them).
+  for (auto& owned : bodies) {
+    PhysicsBody* body = owned.get();
+    if (!body->interpolated()) continue;
+    const btTransform pose = BodyObjectPose(*body);
+    body->previousPosition = FromBt(pose.getOrigin());
+    body->previousRotation = FromBt(pose.getRotation());
+  }
   SyncPoses(true);
   for (auto& owned : bodies) {
     PhysicsBody* body = owned.get();
@@ -725,6 +753,7 @@ void PhysicsImpl::Step(float dt) {
     t.setRotation(FromBt(pose.getRotation()));
     body->lastPosition = t.position();
     body->lastRotation = t.rotation();
+    body->showsBlend = false;
   }
 
   std::vector<uint64_t> ids;
@@ -740,6 +769,59 @@ void PhysicsImpl::Step(float dt) {
   DispatchContacts();
   stepping = false;
   Flush();  // what the callbacks changed
+}
+
+// ---------------------------------------------------------------- interpolation
+
+bool PhysicsBody::transformUntouched() const {
+  const Transform& t = rigidbody->transform();
+  return t.position() == lastPosition && t.rotation() == lastRotation;
+}
+
+void PhysicsImpl::ResetInterpolation(PhysicsBody* body) {
+  if (body->kind != PhysicsBody::Kind::kRigid || !body->built) return;
+  const btTransform pose = BodyObjectPose(*body);
+  body->previousPosition = FromBt(pose.getOrigin());
+  body->previousRotation = FromBt(pose.getRotation());
+}
+
+void PhysicsImpl::RestorePhysicsPose(PhysicsBody* body) {
+  // Not `interpolated()`: a body on its way out of the world (its colliders
+  // switched off before it) still has its pose.
+  if (!body->showsBlend || body->kind != PhysicsBody::Kind::kRigid || !body->built ||
+      !body->transformUntouched())
+    return;
+  body->showsBlend = false;
+  const btTransform pose = BodyObjectPose(*body);
+  Transform& t = body->rigidbody->transform();
+  t.setPosition(FromBt(pose.getOrigin()));
+  t.setRotation(FromBt(pose.getRotation()));
+  body->lastPosition = t.position();
+  body->lastRotation = t.rotation();
+}
+
+void PhysicsImpl::RestorePhysicsPoses() {
+  for (auto& owned : bodies) RestorePhysicsPose(owned.get());
+}
+
+void PhysicsImpl::WriteInterpolatedPoses(float fraction) {
+  for (auto& owned : bodies) {
+    PhysicsBody* body = owned.get();
+    // A Transform that game code has moved keeps that pose: the teleport
+    // reaches the body at the next sync, which starts the blending afresh.
+    if (!body->interpolated() || !body->transformUntouched()) continue;
+    const btTransform pose = BodyObjectPose(*body);
+    const Vector3 p =
+        Vector3::LerpUnclamped(body->previousPosition, FromBt(pose.getOrigin()), fraction);
+    const Quaternion q =
+        Quaternion::Slerp(body->previousRotation, FromBt(pose.getRotation()), fraction);
+    Transform& t = body->rigidbody->transform();
+    t.setPosition(p);
+    t.setRotation(q);
+    body->lastPosition = t.position();
+    body->lastRotation = t.rotation();
+    body->showsBlend = true;
+  }
 }
 
 }  // namespace vantrel

@@ -23,6 +23,8 @@ GameObject* DefaultCar(Transform& container, int index) {
   auto* body = go->AddComponent<Rigidbody>();
   body->setMass(1200);
   body->setIsKinematic(true);
+  // Moved once per physics step, drawn smoothly between steps.
+  body->setInterpolation(RigidbodyInterpolation::Interpolate);
   const Color paint = Color::HSVToRGB(Random::value(), 0.55f, 0.8f);
   auto mesh = std::make_shared<Mesh>();
   Meshes::Append(*mesh, *Meshes::Box({1.8f, 0.9f, 4.2f}, paint), {0, 0.65f, 0});

@@ -53,7 +53,8 @@ class TrafficSpawner : public Component {
   // The player's car; found as the object "Player" while empty.
   Ref<Transform> player;
   // Builds one car under the container (tests may replace it); the default
-  // is a coloured box car on a kinematic body tagged "TrafficCar".
+  // is a coloured box car on a kinematic, interpolated body tagged
+  // "TrafficCar".
   std::function<GameObject*(Transform& container, int index)> carFactory;
 
   int carCount() const { return carCount_; }

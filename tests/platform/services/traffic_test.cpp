@@ -71,6 +71,37 @@ TEST_F(TrafficTest, KeepsTheCountOfCarsDrivingAlongTheirLanes) {
   EXPECT_EQ(spawner->ActiveCars().size(), 2u);
 }
 
+TEST_F(TrafficTest, CarsAreDrawnMovingEveryFrameBetweenPhysicsSteps) {
+  Frames(10);
+  const std::vector<GameObject*> cars = spawner->ActiveCars();
+  ASSERT_EQ(cars.size(), 4u);
+  for (GameObject* car : cars)
+    EXPECT_EQ(car->GetComponent<Rigidbody>()->interpolation(), RigidbodyInterpolation::Interpolate);
+  for (float fps : {60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    std::vector<Vector3> last;
+    for (GameObject* car : cars) last.push_back(car->transform().position());
+    std::vector<bool> stoppedOnce(cars.size(), false);
+    std::vector<int> still(cars.size(), 0);
+    for (int i = 0; i < static_cast<int>(fps); ++i) {
+      engine.RunFrame(1.0f / fps);
+      for (size_t c = 0; c < cars.size(); ++c) {
+        if (cars[c]->GetComponent<TrafficCar>()->stopped) stoppedOnce[c] = true;
+        const Vector3 p = cars[c]->transform().position();
+        if (Vector3::Distance(p, last[c]) < 0.5f * spawner->minSpeed / fps) ++still[c];
+        last[c] = p;
+      }
+    }
+    int driving = 0;
+    for (size_t c = 0; c < cars.size(); ++c) {
+      if (stoppedOnce[c]) continue;  // waiting behind another, or for the player
+      ++driving;
+      EXPECT_EQ(still[c], 0) << cars[c]->name();
+    }
+    EXPECT_GT(driving, 0);
+  }
+}
+
 TEST_F(TrafficTest, NeverPlacesACarWithinTheNearRange) {
   // A third lane runs right past the player; cars may use it only when the
   // near range lets them.
@@ -100,9 +131,11 @@ TEST_F(TrafficTest, ASwitchedOffContainerTakesItsCarsOutOfTheDrive) {
   Frames(10);
   const int withCars = PhysicsWorld::Current()->objectCount();
   std::vector<GameObject*> cars = spawner->ActiveCars();
+  container->SetActive(false);
+  // Switched off, a car stands where its body was (its physics pose, not the
+  // pose drawn between steps).
   std::vector<Vector3> where;
   for (GameObject* car : cars) where.push_back(car->transform().position());
-  container->SetActive(false);
   Frames(30);
   EXPECT_EQ(PhysicsWorld::Current()->objectCount(), withCars - static_cast<int>(cars.size()));
   EXPECT_FALSE(Physics::Raycast(cars[0]->transform().position() + Vector3(0, 10, 0),
