@@ -210,7 +210,8 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
   }
   const CarPhysics* physics = car.gameObject().GetComponent<CarPhysics>();
   const Rigidbody* body = physics ? physics->thisRigidbody.get() : nullptr;
-  const Vector3 position = car.position();
+  // The body's own pose: the drawn one may trail it by part of a step.
+  const Vector3 position = body ? body->position() : car.position();
   const Vector3 velocity = body ? body->velocity() : Vector3::zero();
   const float ms = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
   // Steer by where the car is going: in a slide its nose points inwards.
@@ -251,7 +252,9 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
       // into a slide the other way round.
       command.turn = wantTurn;
     }
-    if (std::fabs(slide) > liftSlideAngle || ms > targetMs + speedMargin) command.forward = 0;
+    if (std::fabs(slide) > liftSlideAngle ||
+        (ms > targetMs + speedMargin && std::fabs(slide) > liftSpareAngle))
+      command.forward = 0;
   } else {
     command.turn = std::clamp(bearing.angleXZ * steerPerDegree, -1.0f, 1.0f);
     const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
@@ -261,7 +264,7 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
     float cornerTurn = 0;
     const float toCorner = CornerAhead(*goal, position, &cornerTurn);
     if (cornerTurn != 0 && toCorner < ms * throwSeconds &&
-        ms * Units::KmhPerMs > minDriftKmh * 0.8f && command.forward >= 0)
+        ms * Units::KmhPerMs > minDriftKmh * 0.8f)
       command.turn = cornerTurn;
   }
 

@@ -52,22 +52,23 @@ class Autopilot : public Component {
   // `steerPerCurvature` of steering into the slide, and the curvature still
   // missing `curvatureGain` more. A course turning the other way by more
   // than `transitionCurvature` (1/m) swings the car over. Past
-  // `liftSlideAngle` degrees, or `speedMargin` m/s above the corner speed,
-  // the throttle comes off. Slides are held between `minDriftKmh` and
-  // `maxDriftKmh`.
+  // `liftSlideAngle` degrees, or `speedMargin` m/s above the corner speed
+  // with the slide above `liftSpareAngle`, the throttle comes off. Slides are held between
+  // `minDriftKmh` and `maxDriftKmh`.
   float slideAngle = 9;
   float driftGrip = 6.5f;
   float steerPerCurvature = 20;
   float curvatureGain = 20;
   float transitionCurvature = 0.004f;
   float liftSlideAngle = 45;
+  float liftSpareAngle = 20;  // lifting for speed only with this much slide to spare
   float speedMargin = 2;
   float minDriftKmh = 40;
   float maxDriftKmh = 90;
   // On grip, a corner tighter than `driftRadius` metres less than
   // `throwSeconds` ahead at the car's speed is entered with full lock.
   float driftRadius = 150;
-  float throwSeconds = 1.0f;
+  float throwSeconds = 1.4f;
   // Standing still this long while driving means the car is stuck; it then
   // backs out for `reverseSeconds`.
   float stuckSeconds = 1.5f;

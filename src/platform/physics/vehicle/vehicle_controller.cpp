@@ -618,6 +618,13 @@ void VehicleController::OnCollisionEnter(const Collision& collision) {
 
 void VehicleController::Update() { UpdateEffects(); }
 
+Vector3 VehicleController::DrawnPoint(Vector3 physicsPoint) const {
+  Rigidbody* rb = body();
+  if (!rb) return physicsPoint;
+  const Vector3 local = Quaternion::Inverse(rb->rotation()) * (physicsPoint - rb->position());
+  return transform().position() + transform().rotation() * local;
+}
+
 void VehicleController::UpdateEffects() {
   const float dt = Time::deltaTime();
   for (int i = 0; i < kWheelCount; ++i) {
@@ -631,7 +638,9 @@ void VehicleController::UpdateEffects() {
     if (ParticleEmitter* smoke = r.smoke.get()) {
       smoke->emitting = w.grounded && (std::fabs(w.sidewaysSkid) > tuning_.smokeSkid ||
                                        std::fabs(w.forwardSlip) > tuning_.smokeSlip);
-      if (w.grounded) smoke->transform().setPosition(w.contactPoint);
+      // The contact is where the physics has the wheel; the smoke goes
+      // where the car is drawn, which may be blended between steps.
+      if (w.grounded) smoke->transform().setPosition(DrawnPoint(w.contactPoint));
     }
   }
   if (ParticleEmitter* flame = exhaust_.get())

@@ -210,6 +210,9 @@ class VehicleController : public Component {
   void HoldStill(float dt);
   void ApplySpeedCap();
   void UpdateEffects();
+  // A point given in the physics pose of the body, moved to where the body
+  // is drawn this frame.
+  Vector3 DrawnPoint(Vector3 physicsPoint) const;
 
   mutable Ref<Rigidbody> body_;
   VehicleTuning tuning_;
