@@ -193,5 +193,33 @@ TEST(ShippedCoursesTest, NodesAreSpacedForSlidingAndStandOnTheHills) {
   }
 }
 
+// Each course stays in its own district, the road's whole width inside it:
+// a course may cross the streets between districts (the Bridge course
+// crosses the river to reach its own), never another course's district.
+TEST(ShippedCoursesTest, EachCourseKeepsOutOfTheOtherCoursesDistricts) {
+  const CityLayout& city = CityLayoutData();
+  for (const TrackSpotData& spot : TrackSpots()) {
+    float half = 0;
+    for (const CityCourse& c : city.courses)
+      if (c.spot == spot.id) half = c.width / 2;
+    int inOwn = 0;
+    for (const Vector3& n : spot.nodes) {
+      for (const CityDistrict& d : city.districts) {
+        if (d.spot == 0) continue;
+        const bool inside = n.x > d.min.x - half && n.x < d.max.x + half && n.z > d.min.y - half &&
+                            n.z < d.max.y + half;
+        const bool within = n.x > d.min.x + half && n.x < d.max.x - half && n.z > d.min.y + half &&
+                            n.z < d.max.y - half;
+        if (d.spot == spot.id) {
+          inOwn += within;
+        } else {
+          EXPECT_FALSE(inside) << spot.name << " (" << n.x << ", " << n.z << ") in " << d.name;
+        }
+      }
+    }
+    EXPECT_GT(inOwn, static_cast<int>(spot.nodes.size() * 3 / 4)) << spot.name;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
