@@ -11,6 +11,7 @@
 #include "car/track_path.h"
 #include "car/track_tuto.h"
 #include "content/track_data.h"
+#include "content/world_layout.h"
 #include "missions/track_links.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
@@ -36,10 +37,18 @@ void AddMesh(GameObject* go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Materia
   go->AddComponent<MeshRenderer>()->setMaterial(std::move(material));
 }
 
+// How far inside the road's edge the gate posts stand.
+constexpr float kPostInset = 0.5f;
+
 // The course: one node per data point, then the authoring pass that names,
 // links and turns them. Each node carries a pair of posts, one either side
 // of the road, so that the driver sees the gates.
 Transform* BuildCourse(const TrackSpotData& spot, Transform& root) {
+  // The posts stand just inside the edges of the paved course, leaving its
+  // whole width to a sliding car.
+  float postOffset = 6;
+  for (const CityCourse& course : CityLayoutData().courses)
+    if (course.spot == spot.id) postOffset = course.width / 2 - kPostInset;
   GameObject* pathObject = GameObject::Create("TrackPath", &root);
   auto* path = pathObject->AddComponent<TrackPath>();
   for (const Vector3& position : spot.nodes) {
@@ -53,7 +62,7 @@ Transform* BuildCourse(const TrackSpotData& spot, Transform& root) {
   for (Transform* node : pathObject->transform().children()) {
     for (float side : {-1.0f, 1.0f}) {
       GameObject* marker = GameObject::Create(side < 0 ? "PostLeft" : "PostRight", node);
-      marker->transform().setLocalPosition(Vector3(side * 6.0f, 0.6f, 0));
+      marker->transform().setLocalPosition(Vector3(side * postOffset, 0.6f, 0));
       // Upright whatever the slope of the node.
       marker->transform().setRotation(Quaternion::identity());
       AddMesh(marker, post, postMaterial);

@@ -356,8 +356,20 @@ CityModel::CityModel(const CityLayout& layout, const std::vector<TrackSpotData>&
     road.path.push_back(flat(spot->respawn.position));
     road.path.push_back(flat(spot->spawnStart.position));
     for (const Vector3& n : spot->nodes) road.path.push_back(flat(n));
-    if (spot->forceRespawn) road.path.push_back(flat(spot->forceRespawn->position));
+    // The car reappears at forceRespawn after a win: a short spur from the
+    // nearest node of the course takes it back onto the road.
+    CityRoad spur = road;
+    spur.name += "_Exit";
+    spur.path.clear();
     roads_.push_back(std::move(road));
+    if (!spot->forceRespawn) continue;
+    const Vector2 exit = flat(spot->forceRespawn->position);
+    const auto nearest = std::min_element(
+        spot->nodes.begin(), spot->nodes.end(), [&](const Vector3& a, const Vector3& b) {
+          return Vector2::Distance(flat(a), exit) < Vector2::Distance(flat(b), exit);
+        });
+    spur.path = {flat(*nearest), exit};
+    roads_.push_back(std::move(spur));
   }
   for (const CityRoad& street : layout_.streets) roads_.push_back(street);
   grid_ = std::max(1, layout_.splatResolution);
@@ -368,9 +380,11 @@ CityModel::CityModel(const CityLayout& layout, const std::vector<TrackSpotData>&
   PaveRoads();
 }
 
-float CityModel::HillHeight(float x, float z) const {
+float CityModel::HillHeight(float x, float z) const { return CityHillHeight(layout_, x, z); }
+
+float CityHillHeight(const CityLayout& layout, float x, float z) {
   float h = 0;
-  for (const CityHill& hill : layout_.hills) {
+  for (const CityHill& hill : layout.hills) {
     const float dx = x - hill.center.x, dz = z - hill.center.y;
     const float u2 = (dx * dx + dz * dz) / (hill.radius * hill.radius);
     // A smooth bump that is exactly flat beyond its radius, so hills never
@@ -378,7 +392,7 @@ float CityModel::HillHeight(float x, float z) const {
     if (u2 < 1) h += hill.height * (1 - u2) * (1 - u2);
   }
   const float edge = std::max(std::fabs(x), std::fabs(z));
-  if (edge > layout_.edgeStart) h += (edge - layout_.edgeStart) * layout_.edgeSlope;
+  if (edge > layout.edgeStart) h += (edge - layout.edgeStart) * layout.edgeSlope;
   return h;
 }
 
@@ -455,6 +469,7 @@ void CityModel::FindBridges() {
         bridge.length = 2 * span / std::max(0.35f, sine);
         bridge.width = road.width + 1;
         bridge.top = HillHeight(at.x, at.y);
+        bridge.course = road.course;
         bridges_.push_back(bridge);
         ++count;
       }

@@ -123,13 +123,18 @@ struct CityLayout {
 // streets).
 const CityLayout& CityLayoutData();
 
+// The ground of the layout's hills and the world's edge at (x, z), before
+// any water is carved: where the roads and courses lie.
+float CityHillHeight(const CityLayout& layout, float x, float z);
+
 // A bridge deck where a road crosses the river.
 struct CityBridge {
   std::string name;
   Vector2 center;
   float yaw = 0;  // degrees, the road's direction
   float length = 0, width = 0;
-  float top = 0;  // deck surface height
+  float top = 0;        // deck surface height
+  bool course = false;  // carries a drift course
 };
 
 class CityModel {

@@ -76,6 +76,9 @@ void AddFlatRect(Mesh& mesh, const CityModel& model, Vector2 min, Vector2 max, f
 void BuildBridge(const CityModel& model, const CityBridge& bridge) {
   const CityLayout& city = model.layout();
   GameObject* go = GameObject::Create(bridge.name);
+  // A drift course runs along the rails: a slide that brushes them, or lands
+  // on the deck, goes on.
+  if (bridge.course) go->setTag("DriftOK");
   go->transform().setPosition({bridge.center.x, bridge.top, bridge.center.y});
   go->transform().setEulerAngles({0, bridge.yaw, 0});
   const float t = city.bridgeThickness, rail = city.bridgeRailHeight;

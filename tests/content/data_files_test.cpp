@@ -148,8 +148,12 @@ TEST(CourseFileTest, ABadValueGivesNoCoursesAndNamesItsKey) {
       {"/spots/3/hideObjects/0", "7", "spots[3].hideObjects[0]", "7"},
       {"/spots/3/hideObjects", "\"ParkingLot_Cars\"", "spots[3].hideObjects",
        "\"ParkingLot_Cars\""},
-      {"/spots/6/nodes", "[[0, 0, 0]]", "spots[6].nodes", "[[0,0,0]]"},
-      {"/spots/7/nodes/4/2", "\"z\"", "spots[7].nodes[4][2]", "\"z\""},
+      {"/spots/6/course", nullptr, "spots[6].course", ""},
+      {"/spots/6/course/segments", "[]", "spots[6].course.segments", "[]"},
+      {"/spots/7/course/start/yaw", "\"south\"", "spots[7].course.start.yaw", "\"south\""},
+      {"/spots/7/course/segments/5/arc", "\"r\"", "spots[7].course.segments[5].arc", "\"r\""},
+      // Either a course or a node list: with both, one would be ignored.
+      {"/spots/2/nodes", "[[0, 0, 0], [0, 0, 10]]", "spots[2].nodes", "[[0,0,0],[0,0,10]]"},
   };
   for (const BadValue& bad : rows) {
     std::vector<TrackSpotData> out(1);

@@ -11,6 +11,7 @@
 #include "car/track_path.h"
 #include "car/track_tuto.h"
 #include "content/track_data.h"
+#include "content/world_layout.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
@@ -52,6 +53,10 @@ TEST_F(MissionPrefabsTest, TheCourseIsNamedLinkedAndFacesAlongTheData) {
     // Found while the prefab was being created: the whole tree was there.
     EXPECT_EQ(track->firstNode.get(), path->Find("1"));
 
+    float width = 0;
+    for (const CityCourse& course : CityLayoutData().courses)
+      if (course.spot == spot.id) width = course.width;
+    ASSERT_GT(width, 20) << "room for a slide";
     const auto& data = spot.nodes;
     ASSERT_GE(data.size(), 2u);
     ASSERT_EQ(path->childCount(), static_cast<int>(data.size()));
@@ -67,6 +72,13 @@ TEST_F(MissionPrefabsTest, TheCourseIsNamedLinkedAndFacesAlongTheData) {
       EXPECT_EQ(link->nextNode.get(), last ? nullptr : path->GetChild(static_cast<int>(i + 1)));
       const Vector3 along = last ? data[i] - data[i - 1] : data[i + 1] - data[i];
       ExpectNear(node->forward(), along.normalized());
+      // The gate posts stand at the edges of the paved course, across it.
+      Transform* left = node->Find("PostLeft");
+      Transform* right = node->Find("PostRight");
+      ASSERT_TRUE(left && right);
+      const Vector3 across = right->position() - left->position();
+      EXPECT_NEAR(across.magnitude(), width - 1, 0.01f);
+      EXPECT_NEAR(Vector3::Dot(across, node->forward()), 0, 0.01f);
     }
     Object::Destroy(root);
     engine.RunFrame(0);

@@ -121,6 +121,29 @@ TEST_F(WorldTest, EveryCourseNodeIsOnItsRoadAndClearOfScenery) {
   }
 }
 
+// The car reappears at forceRespawn after a win: on a road of its course,
+// whose spur joins the course's nearest node.
+TEST_F(WorldTest, EveryForceRespawnIsOnASpurOfItsCourse) {
+  const CityModel model(CityLayoutData(), TrackSpots());
+  for (const TrackSpotData& spot : TrackSpots()) {
+    if (!spot.forceRespawn) continue;
+    const Vector2 exit(spot.forceRespawn->position.x, spot.forceRespawn->position.z);
+    const CityRoad* spur = nullptr;
+    for (const CityRoad& road : model.roads())
+      if (road.name == "Course_" + spot.name + "_Exit") spur = &road;
+    ASSERT_NE(spur, nullptr) << spot.name;
+    EXPECT_TRUE(spur->course);
+    ASSERT_EQ(spur->path.size(), 2u);
+    EXPECT_LT(Vector2::Distance(spur->path.back(), exit), 1e-3f) << spot.name;
+    const Vector2 from = spur->path.front();
+    for (const Vector3& n : spot.nodes)
+      EXPECT_GE(Vector2::Distance({n.x, n.z}, exit) + 1e-3f, Vector2::Distance(from, exit))
+          << spot.name << ": the spur starts at the nearest node";
+    EXPECT_EQ(model.CellAt(model.Column(exit.x), model.Row(exit.y)), CityModel::kCourse)
+        << spot.name;
+  }
+}
+
 TEST_F(WorldTest, TheBridgeCourseCrossesTheRiverOnABridge) {
   const TrackSpotData* bridge = FindTrackSpot(8);
   ASSERT_NE(bridge, nullptr);
@@ -132,6 +155,8 @@ TEST_F(WorldTest, TheBridgeCourseCrossesTheRiverOnABridge) {
     RaycastHit hit;
     ASSERT_TRUE(Ground(p, hit));
     EXPECT_EQ(dynamic_cast<HeightFieldCollider*>(hit.collider), nullptr) << "a deck, not the bed";
+    // Sliding along its rails, or landing on its deck, must not end a drift.
+    EXPECT_TRUE(hit.collider->gameObject().CompareTag("DriftOK"));
     EXPECT_NEAR(hit.point.y, p.y, 0.3f);
     // The deck is above the water: a car on it touches no water volume.
     EXPECT_TRUE(
