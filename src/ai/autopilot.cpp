@@ -224,48 +224,60 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
   // aimed point, and the one the car follows now.
   const float reach = std::max(bearing.distanceXZ, 1.0f);
   const float wanted = 2 * std::sin(bearing.angleXZ * Mathf::Deg2Rad) / reach;
-  const float yawRate = body ? body->angularVelocity().y : 0.0f;
   const float slide = body ? RearSlideDeg(*body) : 0.0f;
   const bool sliding = std::fabs(slide) > slideAngle && ms > 6;
 
   // The speed the next corners allow in a held slide.
-  const float tightest = TightestRadius(*goal, position, std::max(30.0f, ms * 2));
+  const float tightest = TightestRadius(*goal, position, std::max(40.0f, ms * cornerLookSeconds));
   const float cornerMs = std::sqrt(driftGrip * tightest);
   const float targetMs = std::clamp(cornerMs, minDriftKmh / 3.6f, maxDriftKmh / 3.6f);
 
   Command command;
   command.forward = 1;
+  const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
   if (sliding) {
     const float slideTurn = slide > 0 ? -1.0f : 1.0f;  // the way the car is turning
-    const float wantTurn = std::fabs(wanted) < 1e-3f ? slideTurn : (wanted > 0 ? 1.0f : -1.0f);
-    if (wantTurn == slideTurn || std::fabs(wanted) < transitionCurvature) {
-      // Held slide: neutral steering follows a circle of about
-      // speed^2 / driftGrip; steering into the slide tightens it, counter-
-      // steering widens it.
-      const float natural = driftGrip / std::max(ms * ms, 1.0f);
-      const float now = std::fabs(yawRate) / std::max(ms, 1.0f);
-      const float need = wanted * slideTurn;  // > 0: a turn the slide's way
-      const float into = (need - natural) * steerPerCurvature + (need - now) * curvatureGain;
-      command.turn = slideTurn * std::clamp(into, -1.0f, 1.0f);
+    // How far the aimed point lies round the slide's way (degrees): the car
+    // still has to turn that far, or has turned past it when negative.
+    const float ahead = bearing.angleXZ * slideTurn;
+    if (ahead < -transitionBearing) {
+      // Turned past the course: counter-steer swings the car over into a
+      // slide the other way round, the link of an S-bend or a weave along
+      // a straight.
+      command.turn = -slideTurn;
     } else {
-      // The course turns the other way: counter-steer swings the car over
-      // into a slide the other way round.
-      command.turn = wantTurn;
+      // Held slide: neutral steering follows a circle of about
+      // speed^2 / driftGrip; steering into the slide tightens it, a little
+      // counter-steer widens it.
+      const float natural = driftGrip / std::max(ms * ms, 1.0f);
+      const float need = std::max(wanted * slideTurn, 0.0f);
+      const float into = (need - natural) * steerPerCurvature + ahead * steerPerDegreeInSlide;
+      command.turn = slideTurn * std::clamp(into, -holdCounterSteer, 1.0f);
     }
-    if (std::fabs(slide) > liftSlideAngle ||
-        (ms > targetMs + speedMargin && std::fabs(slide) > liftSpareAngle))
-      command.forward = 0;
+    if (std::fabs(slide) > liftSlideAngle) command.forward = 0;
   } else {
     command.turn = std::clamp(bearing.angleXZ * steerPerDegree, -1.0f, 1.0f);
-    const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
     if (speedKmh > safe + brakeMarginKmh) command.forward = -1;
-    // A corner coming: throw the car in with full lock and the throttle on,
-    // early enough for the slide to build by the corner.
+    // Fast enough to slide: throw the car in with full lock and the throttle
+    // on, towards where the aimed point lies, or the next corner's way when
+    // it lies straight ahead. A drift scores only while it lasts, so the
+    // car slides all the way, weaving where the course runs straight.
     float cornerTurn = 0;
-    const float toCorner = CornerAhead(*goal, position, &cornerTurn);
-    if (cornerTurn != 0 && toCorner < ms * throwSeconds &&
-        ms * Units::KmhPerMs > minDriftKmh * 0.8f)
-      command.turn = cornerTurn;
+    CornerAhead(*goal, position, &cornerTurn);
+    const float side = std::fabs(bearing.angleXZ) > throwBearing
+                           ? (bearing.angleXZ > 0 ? 1.0f : -1.0f)
+                           : cornerTurn;
+    if (side != 0 && ms * Units::KmhPerMs > minDriftKmh * 0.8f &&
+        speedKmh < safe + throwMarginKmh && std::fabs(bearing.angleXZ) < throwMaxBearing)
+      command.turn = side;
+  }
+  // Too fast for the corners ahead: off the throttle (in a slide that also
+  // closes the angle a little), or on the brakes when far too fast.
+  const float over = ms - targetMs;
+  if (over > brakeOver) {
+    command.forward = -1;
+  } else if (over > speedMargin) {
+    command.forward = std::min(command.forward, 0.0f);
   }
 
   // Held by a wall or a kerb: back out, steering the other way round.

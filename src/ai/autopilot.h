@@ -49,26 +49,34 @@ class Autopilot : public Component {
   // Slides. A rear slide angle above `slideAngle` degrees counts as one. A
   // held slide with neutral steering follows a circle of speed^2 /
   // `driftGrip` metres; every 1/m of curvature asked beyond that takes
-  // `steerPerCurvature` of steering into the slide, and the curvature still
-  // missing `curvatureGain` more. A course turning the other way by more
-  // than `transitionCurvature` (1/m) swings the car over. Past
-  // `liftSlideAngle` degrees, or `speedMargin` m/s above the corner speed
-  // with the slide above `liftSpareAngle`, the throttle comes off. Slides are held between
-  // `minDriftKmh` and `maxDriftKmh`.
+  // `steerPerCurvature` of steering into the slide, and every degree the
+  // aimed point lies further round `steerPerDegreeInSlide` more (counter-
+  // steer at most `holdCounterSteer`). Once the car has turned past the
+  // aimed point by `transitionBearing` degrees it swings over into a slide
+  // the other way. Past `liftSlideAngle` degrees, or `speedMargin` m/s above
+  // the corner speed, the throttle comes off; `brakeOver` m/s above it, the
+  // brakes go on. Slides are held between `minDriftKmh` and `maxDriftKmh`.
   float slideAngle = 9;
-  float driftGrip = 6.5f;
+  float driftGrip = 5.5f;
+  float cornerLookSeconds = 2.5f;  // corners this far ahead set the speed
   float steerPerCurvature = 20;
-  float curvatureGain = 20;
-  float transitionCurvature = 0.004f;
+  float steerPerDegreeInSlide = 0.05f;
+  float holdCounterSteer = 0.3f;
+  float transitionBearing = 6;
   float liftSlideAngle = 45;
-  float liftSpareAngle = 20;  // lifting for speed only with this much slide to spare
-  float speedMargin = 2;
+  float speedMargin = 1;
+  float brakeOver = 5;
   float minDriftKmh = 40;
   float maxDriftKmh = 90;
-  // On grip, a corner tighter than `driftRadius` metres less than
-  // `throwSeconds` ahead at the car's speed is entered with full lock.
+  // On grip, above 0.8 x minDriftKmh and within `throwMarginKmh` of the safe
+  // speed, the car is thrown into a slide with full lock: towards the aimed
+  // point when it lies more than `throwBearing` degrees off (and less than
+  // `throwMaxBearing`), else the way of the next corner tighter than
+  // `driftRadius` metres.
   float driftRadius = 150;
-  float throwSeconds = 1.4f;
+  float throwBearing = 2;
+  float throwMaxBearing = 60;
+  float throwMarginKmh = 8;
   // Standing still this long while driving means the car is stuck; it then
   // backs out for `reverseSeconds`.
   float stuckSeconds = 1.5f;
