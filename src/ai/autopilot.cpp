@@ -234,13 +234,21 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
 
   Command command;
   command.forward = 1;
+  bool throwing = false;
   const float safe = SafeSpeed(*goal, position, ms * ms / (2 * brakeDecel) + 30);
   if (sliding) {
     const float slideTurn = slide > 0 ? -1.0f : 1.0f;  // the way the car is turning
     // How far the aimed point lies round the slide's way (degrees): the car
     // still has to turn that far, or has turned past it when negative.
     const float ahead = bearing.angleXZ * slideTurn;
-    if (ahead < -transitionBearing) {
+    // The swing over takes a while: it starts once a point further along
+    // the course lies the other way, so that the new slide is there as
+    // the next corner begins.
+    Param2Point far;
+    far.calculParam(position, AimPoint(*goal, position, lookAhead + transitionLeadSeconds * ms),
+                    course);
+    if (ahead < -transitionBearing ||
+        (far.angleXZ * slideTurn < -transitionBearing && ahead < transitionBearing)) {
       // Turned past the course: counter-steer swings the car over into a
       // slide the other way round, the link of an S-bend or a weave along
       // a straight.
@@ -264,19 +272,27 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
     // car slides all the way, weaving where the course runs straight.
     float cornerTurn = 0;
     CornerAhead(*goal, position, &cornerTurn);
-    const float side = std::fabs(bearing.angleXZ) > throwBearing
-                           ? (bearing.angleXZ > 0 ? 1.0f : -1.0f)
-                           : cornerTurn;
+    float side = std::fabs(bearing.angleXZ) > throwBearing ? (bearing.angleXZ > 0 ? 1.0f : -1.0f)
+                                                           : cornerTurn;
+    // A throw under way keeps its side until the aimed point clearly lies
+    // the other way: the bearing wavers about zero as the car turns in.
+    if (throwSide_ != 0 && side != throwSide_ && bearing.angleXZ * throwSide_ > -throwKeepBearing)
+      side = throwSide_;
     if (side != 0 && ms * Units::KmhPerMs > minDriftKmh * 0.8f &&
-        speedKmh < safe + throwMarginKmh && std::fabs(bearing.angleXZ) < throwMaxBearing)
+        speedKmh < safe + throwMarginKmh && std::fabs(bearing.angleXZ) < throwMaxBearing) {
       command.turn = side;
+      throwing = true;
+      throwSide_ = side;
+    }
   }
+  if (!throwing) throwSide_ = 0;
   // Too fast for the corners ahead: off the throttle (in a slide that also
   // closes the angle a little), or on the brakes when far too fast.
+  // A throw keeps the throttle on: the slide builds from it.
   const float over = ms - targetMs;
   if (over > brakeOver) {
     command.forward = -1;
-  } else if (over > speedMargin) {
+  } else if (over > speedMargin && !throwing) {
     command.forward = std::min(command.forward, 0.0f);
   }
 

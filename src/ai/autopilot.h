@@ -63,8 +63,9 @@ class Autopilot : public Component {
   float steerPerDegreeInSlide = 0.05f;
   float holdCounterSteer = 0.3f;
   float transitionBearing = 6;
+  float transitionLeadSeconds = 0.6f;  // how much further the swing-over looks
   float liftSlideAngle = 45;
-  float speedMargin = 1;
+  float speedMargin = 0.5f;
   float brakeOver = 5;
   float minDriftKmh = 40;
   float maxDriftKmh = 90;
@@ -77,6 +78,7 @@ class Autopilot : public Component {
   float throwBearing = 2;
   float throwMaxBearing = 60;
   float throwMarginKmh = 8;
+  float throwKeepBearing = 8;  // degrees the other way that turn a throw round
   // Standing still this long while driving means the car is stuck; it then
   // backs out for `reverseSeconds`.
   float stuckSeconds = 1.5f;
@@ -127,6 +129,7 @@ class Autopilot : public Component {
   float stillTime_ = 0;
   float reverseLeft_ = 0;
   float reverseTurn_ = 0;
+  float throwSide_ = 0;  // the way of the throw under way, 0 for none
 };
 
 }  // namespace vantrel
