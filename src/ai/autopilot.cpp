@@ -127,8 +127,14 @@ void Autopilot::Update() {
 }
 
 float Autopilot::SafeSpeed(const Transform& goal, Vector3 position, float distance) const {
-  // Every node within `distance` limits the speed now: the car must be
-  // able to brake from it to the corner speed of the node's radius.
+  return CourseSpeed(goal, position, distance, cornerGrip, brakeDecel) * Units::KmhPerMs;
+}
+
+// Every node within `distance` limits the speed now: the car must be able
+// to slow at `decel` (m/s^2) from it to the corner speed sqrt(grip x
+// radius) of the node. In m/s.
+float Autopilot::CourseSpeed(const Transform& goal, Vector3 position, float distance, float grip,
+                             float decel) {
   const auto* link = goal.gameObject().GetComponent<TrackNode>();
   Vector3 before = link && link->previousNode ? link->previousNode->position() : position;
   const Transform* node = &goal;
@@ -139,13 +145,12 @@ float Autopilot::SafeSpeed(const Transform& goal, Vector3 position, float distan
     if (!next) break;
     const Vector3 at = node->position();
     const float radius = TurnRadius(before, at, next->position());
-    const float corner = std::sqrt(cornerGrip * radius);
-    safe = std::min(safe, std::sqrt(corner * corner + 2 * brakeDecel * travelled));
+    safe = std::min(safe, std::sqrt(grip * radius + 2 * decel * travelled));
     travelled += DistanceXZ(at, next->position());
     before = at;
     node = next;
   }
-  return safe * Units::KmhPerMs;
+  return safe;
 }
 
 // The rear axle's slide angle (degrees): positive when the axle moves to
@@ -158,23 +163,6 @@ float Autopilot::RearSlideDeg(const Rigidbody& body) {
   const float across = Vector3::Dot(v, r * Vector3::right());
   if (std::fabs(along) + std::fabs(across) < 1) return 0;
   return std::atan2(across, along) * Mathf::Rad2Deg;
-}
-
-float Autopilot::TightestRadius(const Transform& goal, Vector3 position, float distance) const {
-  const auto* link = goal.gameObject().GetComponent<TrackNode>();
-  Vector3 before = link && link->previousNode ? link->previousNode->position() : position;
-  const Transform* node = &goal;
-  float travelled = DistanceXZ(position, goal.position());
-  float tightest = 1e6f;
-  for (int i = 0; node && i < kMaxNodesAhead && travelled <= distance; ++i) {
-    const Transform* next = NextOf(*node);
-    if (!next) break;
-    tightest = std::min(tightest, TurnRadius(before, node->position(), next->position()));
-    travelled += DistanceXZ(node->position(), next->position());
-    before = node->position();
-    node = next;
-  }
-  return tightest;
 }
 
 float Autopilot::CornerAhead(const Transform& goal, Vector3 position, float* turn) const {
@@ -227,10 +215,11 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
   const float slide = body ? RearSlideDeg(*body) : 0.0f;
   const bool sliding = std::fabs(slide) > slideAngle && ms > 6;
 
-  // The speed the next corners allow in a held slide.
-  const float tightest = TightestRadius(*goal, position, std::max(40.0f, ms * cornerLookSeconds));
-  const float cornerMs = std::sqrt(driftGrip * tightest);
-  const float targetMs = std::clamp(cornerMs, minDriftKmh / 3.6f, maxDriftKmh / 3.6f);
+  // The speed the corners ahead allow in a held slide, slowing off the
+  // throttle on the way to them.
+  const float targetMs =
+      std::clamp(CourseSpeed(*goal, position, cornerLookMetres, driftGrip, slideDecel),
+                 minDriftKmh / 3.6f, maxDriftKmh / 3.6f);
 
   Command command;
   command.forward = 1;
@@ -288,11 +277,13 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
   if (!throwing) throwSide_ = 0;
   // Too fast for the corners ahead: off the throttle (in a slide that also
   // closes the angle a little), or on the brakes when far too fast.
-  // A throw keeps the throttle on: the slide builds from it.
+  // A throw, or a slide still building, keeps the throttle on: the slide
+  // builds from it.
   const float over = ms - targetMs;
   if (over > brakeOver) {
     command.forward = -1;
-  } else if (over > speedMargin && !throwing) {
+  } else if (!throwing &&
+             (over > liftOver || (over > speedMargin && std::fabs(slide) > liftSpareAngle))) {
     command.forward = std::min(command.forward, 0.0f);
   }
 

@@ -58,7 +58,10 @@ class Autopilot : public Component {
   // brakes go on. Slides are held between `minDriftKmh` and `maxDriftKmh`.
   float slideAngle = 9;
   float driftGrip = 5.5f;
-  float cornerLookSeconds = 2.5f;  // corners this far ahead set the speed
+  // Corners up to `cornerLookMetres` ahead set the speed, slowing at
+  // `slideDecel` m/s^2 on the way to them.
+  float cornerLookMetres = 80;
+  float slideDecel = 1.5f;
   float steerPerCurvature = 20;
   float steerPerDegreeInSlide = 0.05f;
   float holdCounterSteer = 0.3f;
@@ -66,7 +69,9 @@ class Autopilot : public Component {
   float transitionLeadSeconds = 0.6f;  // how much further the swing-over looks
   float liftSlideAngle = 45;
   float speedMargin = 0.5f;
-  float brakeOver = 5;
+  float liftSpareAngle = 20;  // lifting for speed only in a slide this wide,
+  float liftOver = 1.5f;      // or this many m/s too fast
+  float brakeOver = 3;
   float minDriftKmh = 40;
   float maxDriftKmh = 90;
   // On grip, above 0.8 x minDriftKmh and within `throwMarginKmh` of the safe
@@ -106,8 +111,6 @@ class Autopilot : public Component {
   // driftRadius (infinity when none is near), and in `turn` its way: 1
   // right, -1 left.
   float CornerAhead(const Transform& goal, Vector3 position, float* turn) const;
-  // The smallest turn radius of the course from `goal` on within `distance`.
-  float TightestRadius(const Transform& goal, Vector3 position, float distance) const;
 
  private:
   // What the driver wants this frame.
@@ -119,6 +122,8 @@ class Autopilot : public Component {
   // The rear axle of the game's cars, metres behind the body's centre.
   static constexpr float kRearAxleZ = -1.25f;
   static float RearSlideDeg(const Rigidbody& body);
+  static float CourseSpeed(const Transform& goal, Vector3 position, float distance, float grip,
+                           float decel);
   void Send(PlayerMove& move, Command command);
   void Release();
 
