@@ -237,7 +237,7 @@ Autopilot::Command Autopilot::Drive(const TrackMain& track, const Transform& car
     far.calculParam(position, AimPoint(*goal, position, lookAhead + transitionLeadSeconds * ms),
                     course);
     if (ahead < -transitionBearing ||
-        (far.angleXZ * slideTurn < -transitionBearing && ahead < transitionBearing)) {
+        (far.angleXZ * slideTurn < -farTransitionBearing && ahead < transitionBearing)) {
       // Turned past the course: counter-steer swings the car over into a
       // slide the other way round, the link of an S-bend or a weave along
       // a straight.

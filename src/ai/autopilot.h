@@ -66,7 +66,8 @@ class Autopilot : public Component {
   float steerPerDegreeInSlide = 0.05f;
   float holdCounterSteer = 0.3f;
   float transitionBearing = 6;
-  float transitionLeadSeconds = 0.6f;  // how much further the swing-over looks
+  float transitionLeadSeconds = 0.6f;  // how much further the swing-over looks,
+  float farTransitionBearing = 9;      // and how far the point there must lie the other way
   float liftSlideAngle = 45;
   float speedMargin = 0.5f;
   float liftSpareAngle = 20;  // lifting for speed only in a slide this wide,
