@@ -66,13 +66,13 @@ int main(int argc, char** argv) {
   };
   const Input inputs[] = {{"steer in 0.7, gas", 0.7f, true},
                           {"steer 0, gas", 0.0f, true},
-                          {"counter 0.7, gas", -0.7f, true},
+                          {"counter 0.7 (swung over), gas", -0.7f, true},
                           {"steer in 0.35, gas", 0.35f, true},
                           {"steer in 0.7, lift", 0.7f, false}};
   std::printf("\nheld slides: radius m / rear slide deg / speed km/h (- = no slide held)\n");
   for (int n : cars) {
     for (const Input& input : inputs) {
-      std::printf("car %2d %-20s", n, input.name);
+      std::printf("car %2d %-30s", n, input.name);
       for (float kmh : {40.0f, 55.0f, 70.0f, 85.0f}) {
         HandlingProbe probe(HandlingCar{n, vantrel::GameVehicle::kDriftPreset, true});
         const SlideFigures s = probe.HeldSlide(kmh, input.steer, input.throttle);
