@@ -3,6 +3,7 @@
 // drift reports a car standing or landing must not give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,6 +77,29 @@ TEST(HandlingTest, CounterSteerStraightensASlideAndReleasingTheThrottleCatchesIt
     const float straightened =
         probe.RunUntil(1.5f, [&] { return std::fabs(probe.RearSlideDeg()) < angle / 2; });
     EXPECT_GT(straightened, 0) << "the slide angle never halved";
+  }
+}
+
+// An S-bend linked in one drift: full counter-steer swings a held slide
+// over into one the other way round, with the slide report off for less
+// than the 1.1 s a drift survives, at the speeds the courses are driven.
+TEST(HandlingTest, CounterSteerSwingsTheSlideOverWithinTheGapADriftSurvives) {
+  for (const float kmh : {45.0f, 60.0f}) {
+    SCOPED_TRACE(std::to_string(kmh) + " km/h");
+    HandlingProbe probe(GameCar(1));
+    ASSERT_TRUE(probe.HeldSlide(kmh, 0, true).sliding);
+    ASSERT_LT(probe.RearSlideDeg(), 0) << "a right-hand slide: the rear moves left";
+    bool reported = true;
+    probe.controller().onDriftStatus = [&](bool on) { reported = on; };
+    probe.Steer(-1);
+    float gap = 0, longest = 0;
+    const float over = probe.RunUntil(3, [&] {
+      gap = reported ? 0 : gap + HandlingProbe::kStep;
+      longest = std::max(longest, gap);
+      return reported && probe.RearSlideDeg() > 14;
+    });
+    EXPECT_GT(over, 0) << "never slid the other way";
+    EXPECT_LT(longest, 0.9f);
   }
 }
 
