@@ -1,7 +1,11 @@
 #include "platform/render/jpeg.h"
 
+#include <fcntl.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -9,8 +13,43 @@
 namespace vantrel {
 
 namespace {
-// Textures keep rows from the bottom; JPEG rows run from the top.
+// Textures keep rows from the bottom (Texture2D); a JPEG's first row is its
+// top. Both directions flip through this one flag, so a picture read back
+// has the rows it was written with.
 constexpr int kFlags = TJFLAG_BOTTOMUP;
+
+// Writes every byte to a new file and forces it to the disk before the
+// caller renames it over the old one: after a crash either picture is
+// whole, never a mix.
+bool WriteAndSync(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                  std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    if (error) *error = "cannot flush " + path.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    if (error) *error = "cannot close " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 JpegResult DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name) {
@@ -40,9 +79,10 @@ JpegResult DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name
   }
   auto texture = std::make_shared<Texture2D>(width, height, name);
   auto& pixels = texture->mutablePixels();
+  // Even a "warning" (a cut-off file, corrupt data) leaves grey or garbled
+  // rows: such a picture is refused rather than put on a car.
   if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), pixels.data(),
-                    width, 0, height, TJPF_RGBA, kFlags) != 0 &&
-      tjGetErrorCode(handle) == TJERR_FATAL) {
+                    width, 0, height, TJPF_RGBA, kFlags) != 0) {
     result.error = std::string("cannot decode the picture: ") + tjGetErrorStr2(handle);
     tjDestroy(handle);
     return result;
@@ -85,27 +125,21 @@ std::vector<uint8_t> EncodeJpeg(const Texture2D& texture, int quality, std::stri
 
 bool SaveJpegFile(const Texture2D& texture, const std::filesystem::path& path, int quality,
                   std::string* error) {
+  // Encode first: a picture that cannot be encoded writes nothing at all.
   std::vector<uint8_t> bytes = EncodeJpeg(texture, quality, error);
   if (bytes.empty()) return false;
   std::filesystem::path temp = path;
   temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + temp.string();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
+  std::error_code ignored;
+  if (!WriteAndSync(temp, bytes, error)) {
+    std::filesystem::remove(temp, ignored);
+    return false;
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     if (error) *error = "cannot replace " + path.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
+    std::filesystem::remove(temp, ignored);
     return false;
   }
   return true;
