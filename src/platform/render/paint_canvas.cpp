@@ -1,0 +1,204 @@
+#include "platform/render/paint_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vantrel {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
+
+// Source over destination with weight a (0..255); the canvas stays as opaque
+// as it was or becomes more so.
+inline void BlendPixel(uint8_t* d, int r, int g, int b, int a) {
+  d[0] = static_cast<uint8_t>(d[0] + ((r - d[0]) * a + (r >= d[0] ? 127 : -127)) / 255);
+  d[1] = static_cast<uint8_t>(d[1] + ((g - d[1]) * a + (g >= d[1] ? 127 : -127)) / 255);
+  d[2] = static_cast<uint8_t>(d[2] + ((b - d[2]) * a + (b >= d[2] ? 127 : -127)) / 255);
+  d[3] = static_cast<uint8_t>(d[3] + ((255 - d[3]) * a + 127) / 255);
+}
+}  // namespace
+
+PaintCanvas::PaintCanvas(int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      base_(std::make_shared<Texture2D>(width_, height_, "paint-base")),
+      composite_(std::make_shared<Texture2D>(width_, height_, "paint-canvas")) {}
+
+void PaintCanvas::SetBase(const Texture2D& picture) {
+  auto& out = base_->mutablePixels();
+  const auto& in = picture.pixels();
+  if (picture.width() == width_ && picture.height() == height_) {
+    out = in;
+  } else {
+    // Nearest texel: a body texture of another size still lands the same
+    // texture coordinates on the same parts of the car.
+    for (int y = 0; y < height_; ++y) {
+      const int sy = std::min(picture.height() - 1, y * picture.height() / height_);
+      for (int x = 0; x < width_; ++x) {
+        const int sx = std::min(picture.width() - 1, x * picture.width() / width_);
+        std::memcpy(&out[(static_cast<size_t>(y) * width_ + x) * 4],
+                    &in[(static_cast<size_t>(sy) * picture.width() + sx) * 4], 4);
+      }
+    }
+  }
+  compositeFresh_ = false;
+}
+
+void PaintCanvas::Add(const PaintAction& action) { pending_.push_back(action); }
+
+void PaintCanvas::Replace(size_t index, const PaintAction& action) {
+  if (index >= pending_.size()) return;
+  pending_[index] = action;
+  if (index < drawn_) compositeFresh_ = false;
+}
+
+void PaintCanvas::RemoveLast(size_t count) {
+  count = std::min(count, pending_.size());
+  pending_.resize(pending_.size() - count);
+  if (drawn_ > pending_.size()) compositeFresh_ = false;
+}
+
+const std::shared_ptr<Texture2D>& PaintCanvas::composite() {
+  if (compositeFresh_ && drawn_ == pending_.size()) return composite_;
+  if (!compositeFresh_) {
+    composite_->mutablePixels() = base_->pixels();
+    drawn_ = 0;
+    compositeFresh_ = true;
+  }
+  for (; drawn_ < pending_.size(); ++drawn_) Draw(*composite_, pending_[drawn_]);
+  return composite_;
+}
+
+void PaintCanvas::Bake() {
+  if (pending_.empty() && compositeFresh_) return;
+  composite();
+  base_->mutablePixels() = composite_->pixels();
+  pending_.clear();
+  drawn_ = 0;
+}
+
+Vector2 PaintCanvas::UvToTexel(Vector2 uv) const {
+  return {uv.x * static_cast<float>(width_), uv.y * static_cast<float>(height_)};
+}
+
+float PaintCanvas::CanvasUnitsToTexels(float units, float orthographicSize) const {
+  if (!(orthographicSize > 0)) return 0;
+  return units / (2 * orthographicSize) * static_cast<float>(width_);
+}
+
+void PaintCanvas::Draw(Texture2D& target, const PaintAction& action) const {
+  uint8_t* pixels = target.mutablePixels().data();
+  if (const auto* dab = std::get_if<BrushDab>(&action)) {
+    DrawDab(pixels, *dab);
+  } else {
+    DrawDecal(pixels, std::get<DecalStamp>(action));
+  }
+}
+
+void PaintCanvas::DrawDab(uint8_t* pixels, const BrushDab& dab) const {
+  const float r = dab.size * 0.5f;
+  const float alpha = std::clamp(dab.color.a * dab.opacity, 0.0f, 1.0f);
+  if (!(r > 0) || alpha <= 0) return;
+  const Vector2 c = UvToTexel(dab.uv);
+  const int cr = ToByte(dab.color.r), cg = ToByte(dab.color.g), cb = ToByte(dab.color.b);
+  // Hard edges are smoothed over one texel at the rim.
+  const float outer = dab.soft ? r : r + 0.5f;
+  const float inner = dab.soft ? 0 : std::max(0.0f, r - 0.5f);
+  const float outer2 = outer * outer, inner2 = inner * inner, invR2 = 1 / (r * r);
+  const int y0 = std::max(0, static_cast<int>(std::floor(c.y - outer)));
+  const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(c.y + outer)));
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - c.y;
+    const float span2 = outer2 - dy * dy;
+    if (span2 <= 0) continue;
+    const float span = std::sqrt(span2);
+    const int x0 = std::max(0, static_cast<int>(std::floor(c.x - span)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(c.x + span)));
+    uint8_t* row = pixels + static_cast<size_t>(y) * width_ * 4;
+    for (int x = x0; x <= x1; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - c.x;
+      const float d2 = dx * dx + dy * dy;
+      if (d2 >= outer2) continue;
+      float cover;
+      if (dab.soft) {
+        const float t = 1 - d2 * invR2;
+        cover = t * t;
+      } else {
+        cover = d2 <= inner2 ? 1.0f : std::min(1.0f, outer - std::sqrt(d2));
+      }
+      const int a = static_cast<int>(cover * alpha * 255 + 0.5f);
+      if (a > 0) BlendPixel(row + x * 4, cr, cg, cb, a);
+    }
+  }
+}
+
+void PaintCanvas::DrawDecal(uint8_t* pixels, const DecalStamp& stamp) const {
+  const Texture2D* picture = stamp.decal.get();
+  const float opacity = std::clamp(stamp.opacity * stamp.tint.a, 0.0f, 1.0f);
+  const float hw = stamp.size * 0.5f;
+  if (!(hw > 0) || opacity <= 0) return;
+  const float hh =
+      picture ? hw * static_cast<float>(picture->height()) / static_cast<float>(picture->width())
+              : hw;
+  const Vector2 c = UvToTexel(stamp.uv);
+  const float rad = stamp.rotation * Mathf::Deg2Rad;
+  const float cs = std::cos(rad), sn = std::sin(rad);
+  const float ex = std::fabs(cs) * hw + std::fabs(sn) * hh;
+  const float ey = std::fabs(sn) * hw + std::fabs(cs) * hh;
+  const int x0 = std::max(0, static_cast<int>(std::floor(c.x - ex)));
+  const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(c.x + ex)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(c.y - ey)));
+  const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(c.y + ey)));
+  if (x0 > x1 || y0 > y1) return;
+
+  const float tr = stamp.tint.r, tg = stamp.tint.g, tb = stamp.tint.b;
+  const int pw = picture ? picture->width() : 1, ph = picture ? picture->height() : 1;
+  const uint8_t* src = picture ? picture->pixels().data() : nullptr;
+  // Picture texels per canvas texel along the stamp's own axes.
+  const float su = static_cast<float>(pw) / (2 * hw), sv = static_cast<float>(ph) / (2 * hh);
+  for (int y = y0; y <= y1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f - c.y;
+    uint8_t* row = pixels + static_cast<size_t>(y) * width_ * 4;
+    for (int x = x0; x <= x1; ++x) {
+      const float px = static_cast<float>(x) + 0.5f - c.x;
+      // Into the stamp's frame: turn back by its rotation.
+      const float lx = px * cs + py * sn, ly = -px * sn + py * cs;
+      if (lx < -hw || lx >= hw || ly < -hh || ly >= hh) continue;
+      float r = 1, g = 1, b = 1, a = 1;
+      if (src) {
+        // Bilinear, clamped at the picture's edges.
+        const float fx = (lx + hw) * su - 0.5f, fy = (ly + hh) * sv - 0.5f;
+        const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+        const float wx = fx - static_cast<float>(ix), wy = fy - static_cast<float>(iy);
+        const int xa = std::clamp(ix, 0, pw - 1), xb = std::clamp(ix + 1, 0, pw - 1);
+        const int ya = std::clamp(iy, 0, ph - 1), yb = std::clamp(iy + 1, 0, ph - 1);
+        const uint8_t* p00 = src + (static_cast<size_t>(ya) * pw + xa) * 4;
+        const uint8_t* p10 = src + (static_cast<size_t>(ya) * pw + xb) * 4;
+        const uint8_t* p01 = src + (static_cast<size_t>(yb) * pw + xa) * 4;
+        const uint8_t* p11 = src + (static_cast<size_t>(yb) * pw + xb) * 4;
+        const float w00 = (1 - wx) * (1 - wy), w10 = wx * (1 - wy), w01 = (1 - wx) * wy,
+                    w11 = wx * wy;
+        auto mix = [&](int k) {
+          return (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11) * (1.0f / 255);
+        };
+        a = mix(3);
+        if (a <= 0) continue;
+        // Colour weighted by alpha, so see-through texels (often black)
+        // leave no dark fringe around the picture.
+        auto mixColour = [&](int k) {
+          return (p00[k] * p00[3] * w00 + p10[k] * p10[3] * w10 + p01[k] * p01[3] * w01 +
+                  p11[k] * p11[3] * w11) *
+                 (1.0f / (255 * 255)) / a;
+        };
+        r = mixColour(0);
+        g = mixColour(1);
+        b = mixColour(2);
+      }
+      const int wa = static_cast<int>(a * opacity * 255 + 0.5f);
+      if (wa > 0) BlendPixel(row + x * 4, ToByte(r * tr), ToByte(g * tg), ToByte(b * tb), wa);
+    }
+  }
+}
+
+}  // namespace vantrel
