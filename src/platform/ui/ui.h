@@ -328,6 +328,15 @@ class EventSystem {
 
   // The topmost active raycast target under a screen point, or null.
   GameObject* RaycastTop(Vector2 screenPoint) const;
+  // Whether a pointer (the mouse or a touch) at this screen point would
+  // reach a live widget that takes pointer input: a button, toggle or slider
+  // that is interactable (and every group above it), or any other pointer
+  // handler. Plain pictures and texts, and widgets hidden under one that
+  // catches rays, do not count. Lets a 3D view ignore presses meant for the
+  // interface over it.
+  bool IsPointerOverInteractable(Vector2 screenPoint) const;
+  // The same for a touch of this frame; false when that finger is not down.
+  bool IsPointerOverInteractable(int fingerId) const;
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   void SetSelectedGameObject(GameObject* go) { selected_ = go; }
 

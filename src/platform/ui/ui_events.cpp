@@ -81,6 +81,36 @@ GameObject* EventSystem::RaycastTop(Vector2 p) const {
   return nullptr;
 }
 
+bool EventSystem::IsPointerOverInteractable(Vector2 screenPoint) const {
+  // The object that the press would reach, as Process routes it: the
+  // nearest one at or above the top raycast target with a pointer handler.
+  GameObject* hit = RaycastTop(screenPoint);
+  if (!hit) return false;
+  for (GameObject* go : Chain(hit)) {
+    bool takesPointer = false, hasSelectable = false, interactable = false;
+    for (const auto& c : go->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (dynamic_cast<IPointerDownHandler*>(c.get()) ||
+          dynamic_cast<IPointerClickHandler*>(c.get()) ||
+          dynamic_cast<IPointerUpHandler*>(c.get()) || dynamic_cast<IDragHandler*>(c.get()))
+        takesPointer = true;
+      if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+        hasSelectable = true;
+        interactable = interactable || s->IsInteractable();
+      }
+    }
+    if (!takesPointer) continue;
+    return hasSelectable ? interactable : GroupInteractable(*go);
+  }
+  return false;
+}
+
+bool EventSystem::IsPointerOverInteractable(int fingerId) const {
+  for (const Touch& touch : Input::touches())
+    if (touch.fingerId == fingerId) return IsPointerOverInteractable(touch.position);
+  return false;
+}
+
 void EventSystem::Process() {
   const std::vector<Touch> touches = Input::touches();
   for (const Touch& touch : touches) {

@@ -127,6 +127,91 @@ TEST_F(UiTest, PointerEventsReachHandlersAboveTheHitAndDownIsPairedWithUp) {
   EXPECT_EQ(log->events, (std::vector<std::string>{"enter", "down", "exit", "up"}));
 }
 
+TEST_F(UiTest, PointerOverInteractableMeansAPressWouldReachALiveWidget) {
+  // Canvas units are two screen pixels here.
+  auto place = [&](GameObject* go, Vector2 pos, Vector2 size) {
+    go->GetComponent<RectTransform>()->Place({0, 0}, pos, size, {0, 0});
+    return go;
+  };
+  MakeButton("button", {0, 0}, {100, 100});
+  MakeButton("switched off", {150, 0}, {100, 100})->interactable = false;
+  place(CreateUIObject("picture", &canvasObject->transform()), {300, 0}, {100, 100})
+      ->AddComponent<Image>();
+  place(CreateUIObject("caption", &canvasObject->transform()), {300, 150}, {100, 50})
+      ->AddComponent<Text>();
+  // A plain handler that is no Selectable (a hold pad) takes pointers too.
+  GameObject* pad = place(CreateUIObject("pad", &canvasObject->transform()), {450, 0}, {100, 100});
+  pad->AddComponent<Image>();
+  pad->AddComponent<PointerLog>();
+  // A label that catches rays hands the press to the button above it.
+  Button* labelled = MakeButton("labelled", {600, 0}, {100, 100});
+  GameObject* label = place(CreateUIObject("label", &labelled->transform()), {0, 0}, {100, 100});
+  label->AddComponent<Text>()->raycastTarget = true;
+  // A button hidden under a picture that catches rays, and one under a
+  // picture that lets them through.
+  MakeButton("covered", {0, 150}, {100, 100});
+  place(CreateUIObject("cover", &canvasObject->transform()), {0, 150}, {100, 100})
+      ->AddComponent<Image>();
+  MakeButton("under glass", {150, 150}, {100, 100});
+  place(CreateUIObject("glass", &canvasObject->transform()), {150, 150}, {100, 100})
+      ->AddComponent<Image>()
+      ->raycastTarget = false;
+  // Widgets in a group that is not interactable, and on an inactive object.
+  GameObject* group = CreateUIObject("group", &canvasObject->transform());
+  group->GetComponent<RectTransform>()->Stretch();
+  group->AddComponent<CanvasGroup>()->interactable = false;
+  MakeButton("grouped", {450, 150}, {100, 100}, &group->transform());
+  GameObject* groupedPad =
+      place(CreateUIObject("grouped pad", &group->transform()), {600, 150}, {100, 100});
+  groupedPad->AddComponent<Image>();
+  groupedPad->AddComponent<PointerLog>();
+  MakeButton("hidden", {0, 300}, {100, 100})->gameObject().SetActive(false);
+  GameObject* sliderObject =
+      place(CreateUIObject("slider", &canvasObject->transform()), {150, 300}, {200, 40});
+  sliderObject->AddComponent<Image>();
+  sliderObject->AddComponent<Slider>();
+  GameObject* toggleObject =
+      place(CreateUIObject("toggle", &canvasObject->transform()), {400, 300}, {50, 50});
+  toggleObject->AddComponent<Image>();
+  toggleObject->AddComponent<Toggle>();
+
+  struct Case {
+    Vector2 pixel;  // bottom-left origin
+    bool over;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{100, 100}, true, "button"},
+      {{199, 1}, true, "button, inside its corner"},
+      {{201, 100}, false, "just past the button: nothing"},
+      {{400, 100}, false, "switched-off button"},
+      {{700, 100}, false, "picture without a handler"},
+      {{700, 350}, false, "text that lets rays through"},
+      {{1000, 100}, true, "pointer handler that is no Selectable"},
+      {{1300, 100}, true, "label over its button"},
+      {{100, 400}, false, "button covered by a picture"},
+      {{400, 400}, true, "button under a picture that lets rays through"},
+      {{1000, 400}, false, "button in a group that is not interactable"},
+      {{1300, 400}, false, "handler in a group that is not interactable"},
+      {{100, 700}, false, "inactive button"},
+      {{500, 640}, true, "slider"},
+      {{850, 650}, true, "toggle"},
+      {{1590, 950}, false, "empty screen"},
+  };
+  EventSystem* events = EventSystem::current();
+  for (const Case& c : cases)
+    EXPECT_EQ(events->IsPointerOverInteractable(c.pixel), c.over)
+        << c.what << " at " << c.pixel.x << ", " << c.pixel.y;
+
+  // By touch: the finger's own position this frame.
+  engine.input().InjectTouch(4, TouchPhase::Began, {100, 100});
+  engine.input().InjectTouch(5, TouchPhase::Began, {700, 100});
+  engine.RunFrame(1.0f / 60);
+  EXPECT_TRUE(events->IsPointerOverInteractable(4));
+  EXPECT_FALSE(events->IsPointerOverInteractable(5));
+  EXPECT_FALSE(events->IsPointerOverInteractable(6)) << "no such finger";
+}
+
 TEST_F(UiTest, RichTextKeepsTheTextAndSplitsStyledRuns) {
   struct Case {
     std::string text;
