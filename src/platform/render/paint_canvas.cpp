@@ -9,14 +9,24 @@ namespace vantrel {
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 
+// x / 255 rounded, exact for 0..255 x 255, without a division.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
 // Source over destination with weight a (0..255); the canvas stays as opaque
 // as it was or becomes more so.
-inline void BlendPixel(uint8_t* d, int r, int g, int b, int a) {
-  d[0] = static_cast<uint8_t>(d[0] + ((r - d[0]) * a + (r >= d[0] ? 127 : -127)) / 255);
-  d[1] = static_cast<uint8_t>(d[1] + ((g - d[1]) * a + (g >= d[1] ? 127 : -127)) / 255);
-  d[2] = static_cast<uint8_t>(d[2] + ((b - d[2]) * a + (b >= d[2] ? 127 : -127)) / 255);
-  d[3] = static_cast<uint8_t>(d[3] + ((255 - d[3]) * a + 127) / 255);
+inline void BlendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  const uint32_t keep = 255 - a;
+  d[0] = static_cast<uint8_t>(Div255(d[0] * keep + r * a));
+  d[1] = static_cast<uint8_t>(Div255(d[1] * keep + g * a));
+  d[2] = static_cast<uint8_t>(Div255(d[2] * keep + b * a));
+  d[3] = static_cast<uint8_t>(Div255(d[3] * keep + 255 * a));
 }
+
+// floor() for values above -1, without a library call on plain x86-64.
+inline int FloorAboveMinusOne(float v) { return static_cast<int>(v + 1) - 1; }
 }  // namespace
 
 PaintCanvas::PaintCanvas(int width, int height)
@@ -101,11 +111,12 @@ void PaintCanvas::DrawDab(uint8_t* pixels, const BrushDab& dab) const {
   const float alpha = std::clamp(dab.color.a * dab.opacity, 0.0f, 1.0f);
   if (!(r > 0) || alpha <= 0) return;
   const Vector2 c = UvToTexel(dab.uv);
-  const int cr = ToByte(dab.color.r), cg = ToByte(dab.color.g), cb = ToByte(dab.color.b);
+  const uint32_t cr = ToByte(dab.color.r), cg = ToByte(dab.color.g), cb = ToByte(dab.color.b);
   // Hard edges are smoothed over one texel at the rim.
   const float outer = dab.soft ? r : r + 0.5f;
   const float inner = dab.soft ? 0 : std::max(0.0f, r - 0.5f);
   const float outer2 = outer * outer, inner2 = inner * inner, invR2 = 1 / (r * r);
+  const uint32_t full = static_cast<uint32_t>(alpha * 255 + 0.5f);
   const int y0 = std::max(0, static_cast<int>(std::floor(c.y - outer)));
   const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(c.y + outer)));
   for (int y = y0; y <= y1; ++y) {
@@ -116,20 +127,35 @@ void PaintCanvas::DrawDab(uint8_t* pixels, const BrushDab& dab) const {
     const int x0 = std::max(0, static_cast<int>(std::floor(c.x - span)));
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(c.x + span)));
     uint8_t* row = pixels + static_cast<size_t>(y) * width_ * 4;
-    for (int x = x0; x <= x1; ++x) {
+    auto edge = [&](int x) {
       const float dx = static_cast<float>(x) + 0.5f - c.x;
       const float d2 = dx * dx + dy * dy;
-      if (d2 >= outer2) continue;
-      float cover;
+      if (d2 >= outer2) return;
+      uint32_t a;
       if (dab.soft) {
         const float t = 1 - d2 * invR2;
-        cover = t * t;
+        a = static_cast<uint32_t>(t * t * alpha * 255 + 0.5f);
+      } else if (d2 <= inner2) {
+        a = full;
       } else {
-        cover = d2 <= inner2 ? 1.0f : std::min(1.0f, outer - std::sqrt(d2));
+        a = static_cast<uint32_t>(std::min(1.0f, outer - std::sqrt(d2)) * alpha * 255 + 0.5f);
       }
-      const int a = static_cast<int>(cover * alpha * 255 + 0.5f);
       if (a > 0) BlendPixel(row + x * 4, cr, cg, cb, a);
+    };
+    // A hard dab is one weight across the inside of each row: a plain loop
+    // the compiler vectorises; only the rim texels need their own weight.
+    int in0 = x1 + 1, in1 = x1;
+    const float inner2Row = inner2 - dy * dy;
+    if (!dab.soft && inner2Row > 0) {
+      const float half = std::sqrt(inner2Row);
+      in0 = std::max(x0, static_cast<int>(std::ceil(c.x - half - 0.5f)));
+      in1 = std::min(x1, static_cast<int>(std::floor(c.x + half - 0.5f)));
+      if (in0 > in1) in0 = x1 + 1, in1 = x1;
     }
+    for (int x = x0; x < in0; ++x) edge(x);
+    uint8_t* p = row + static_cast<size_t>(std::max(in0, 0)) * 4;
+    for (int x = in0; x <= in1; ++x, p += 4) BlendPixel(p, cr, cg, cb, full);
+    for (int x = in1 + 1; x <= x1; ++x) edge(x);
   }
 }
 
@@ -160,16 +186,16 @@ void PaintCanvas::DrawDecal(uint8_t* pixels, const DecalStamp& stamp) const {
   for (int y = y0; y <= y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f - c.y;
     uint8_t* row = pixels + static_cast<size_t>(y) * width_ * 4;
-    for (int x = x0; x <= x1; ++x) {
-      const float px = static_cast<float>(x) + 0.5f - c.x;
-      // Into the stamp's frame: turn back by its rotation.
-      const float lx = px * cs + py * sn, ly = -px * sn + py * cs;
+    // Into the stamp's frame: turn back by its rotation, one step per texel.
+    const float px0 = static_cast<float>(x0) + 0.5f - c.x;
+    float lx = px0 * cs + py * sn, ly = -px0 * sn + py * cs;
+    for (int x = x0; x <= x1; ++x, lx += cs, ly -= sn) {
       if (lx < -hw || lx >= hw || ly < -hh || ly >= hh) continue;
       float r = 1, g = 1, b = 1, a = 1;
       if (src) {
         // Bilinear, clamped at the picture's edges.
         const float fx = (lx + hw) * su - 0.5f, fy = (ly + hh) * sv - 0.5f;
-        const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+        const int ix = FloorAboveMinusOne(fx), iy = FloorAboveMinusOne(fy);
         const float wx = fx - static_cast<float>(ix), wy = fy - static_cast<float>(iy);
         const int xa = std::clamp(ix, 0, pw - 1), xb = std::clamp(ix + 1, 0, pw - 1);
         const int ya = std::clamp(iy, 0, ph - 1), yb = std::clamp(iy + 1, 0, ph - 1);
@@ -195,7 +221,7 @@ void PaintCanvas::DrawDecal(uint8_t* pixels, const DecalStamp& stamp) const {
         g = mixColour(1);
         b = mixColour(2);
       }
-      const int wa = static_cast<int>(a * opacity * 255 + 0.5f);
+      const uint32_t wa = static_cast<uint32_t>(a * opacity * 255 + 0.5f);
       if (wa > 0) BlendPixel(row + x * 4, ToByte(r * tr), ToByte(g * tg), ToByte(b * tb), wa);
     }
   }
