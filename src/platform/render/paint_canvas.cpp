@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vantrel {
@@ -178,51 +179,64 @@ void PaintCanvas::DrawDecal(uint8_t* pixels, const DecalStamp& stamp) const {
   const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(c.y + ey)));
   if (x0 > x1 || y0 > y1) return;
 
-  const float tr = stamp.tint.r, tg = stamp.tint.g, tb = stamp.tint.b;
-  const int pw = picture ? picture->width() : 1, ph = picture ? picture->height() : 1;
-  const uint8_t* src = picture ? picture->pixels().data() : nullptr;
-  // Picture texels per canvas texel along the stamp's own axes.
+  const uint32_t tr = ToByte(stamp.tint.r), tg = ToByte(stamp.tint.g), tb = ToByte(stamp.tint.b);
+  const uint32_t op = ToByte(opacity);
+  if (!picture) {
+    // A solid sheet: one colour, one weight.
+    for (int y = y0; y <= y1; ++y) {
+      const float py = static_cast<float>(y) + 0.5f - c.y;
+      uint8_t* row = pixels + static_cast<size_t>(y) * width_ * 4;
+      const float px0 = static_cast<float>(x0) + 0.5f - c.x;
+      float lx = px0 * cs + py * sn, ly = -px0 * sn + py * cs;
+      for (int x = x0; x <= x1; ++x, lx += cs, ly -= sn)
+        if (lx >= -hw && lx < hw && ly >= -hh && ly < hh) BlendPixel(row + x * 4, tr, tg, tb, op);
+    }
+    return;
+  }
+
+  const int pw = picture->width(), ph = picture->height();
+  const uint8_t* src = picture->pixels().data();
+  // The picture is sampled bilinearly in 16.16 fixed point: g = the sample
+  // point + half a texel, inside the stamp exactly when 0 <= g < size.
   const float su = static_cast<float>(pw) / (2 * hw), sv = static_cast<float>(ph) / (2 * hh);
+  const int64_t limitX = static_cast<int64_t>(pw) << 16, limitY = static_cast<int64_t>(ph) << 16;
+  const int64_t stepX = std::llround(cs * su * 65536), stepY = std::llround(-sn * sv * 65536);
   for (int y = y0; y <= y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f - c.y;
     uint8_t* row = pixels + static_cast<size_t>(y) * width_ * 4;
-    // Into the stamp's frame: turn back by its rotation, one step per texel.
     const float px0 = static_cast<float>(x0) + 0.5f - c.x;
-    float lx = px0 * cs + py * sn, ly = -px0 * sn + py * cs;
-    for (int x = x0; x <= x1; ++x, lx += cs, ly -= sn) {
-      if (lx < -hw || lx >= hw || ly < -hh || ly >= hh) continue;
-      float r = 1, g = 1, b = 1, a = 1;
-      if (src) {
-        // Bilinear, clamped at the picture's edges.
-        const float fx = (lx + hw) * su - 0.5f, fy = (ly + hh) * sv - 0.5f;
-        const int ix = FloorAboveMinusOne(fx), iy = FloorAboveMinusOne(fy);
-        const float wx = fx - static_cast<float>(ix), wy = fy - static_cast<float>(iy);
-        const int xa = std::clamp(ix, 0, pw - 1), xb = std::clamp(ix + 1, 0, pw - 1);
-        const int ya = std::clamp(iy, 0, ph - 1), yb = std::clamp(iy + 1, 0, ph - 1);
-        const uint8_t* p00 = src + (static_cast<size_t>(ya) * pw + xa) * 4;
-        const uint8_t* p10 = src + (static_cast<size_t>(ya) * pw + xb) * 4;
-        const uint8_t* p01 = src + (static_cast<size_t>(yb) * pw + xa) * 4;
-        const uint8_t* p11 = src + (static_cast<size_t>(yb) * pw + xb) * 4;
-        const float w00 = (1 - wx) * (1 - wy), w10 = wx * (1 - wy), w01 = (1 - wx) * wy,
-                    w11 = wx * wy;
-        auto mix = [&](int k) {
-          return (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11) * (1.0f / 255);
-        };
-        a = mix(3);
-        if (a <= 0) continue;
-        // Colour weighted by alpha, so see-through texels (often black)
-        // leave no dark fringe around the picture.
-        auto mixColour = [&](int k) {
-          return (p00[k] * p00[3] * w00 + p10[k] * p10[3] * w10 + p01[k] * p01[3] * w01 +
-                  p11[k] * p11[3] * w11) *
-                 (1.0f / (255 * 255)) / a;
-        };
-        r = mixColour(0);
-        g = mixColour(1);
-        b = mixColour(2);
-      }
-      const uint32_t wa = static_cast<uint32_t>(a * opacity * 255 + 0.5f);
-      if (wa > 0) BlendPixel(row + x * 4, ToByte(r * tr), ToByte(g * tg), ToByte(b * tb), wa);
+    // Into the stamp's frame: turn back by its rotation, one step per texel.
+    int64_t gx = std::llround(((px0 * cs + py * sn) + hw) * su * 65536);
+    int64_t gy = std::llround(((-px0 * sn + py * cs) + hh) * sv * 65536);
+    for (int x = x0; x <= x1; ++x, gx += stepX, gy += stepY) {
+      if (gx < 0 || gx >= limitX || gy < 0 || gy >= limitY) continue;
+      const int64_t fx = gx - 32768, fy = gy - 32768;
+      const int ix = static_cast<int>(fx >> 16), iy = static_cast<int>(fy >> 16);
+      const uint32_t wx = static_cast<uint32_t>(fx >> 8) & 255,
+                     wy = static_cast<uint32_t>(fy >> 8) & 255;
+      const int xa = std::max(ix, 0), xb = std::min(ix + 1, pw - 1);
+      const int ya = std::max(iy, 0), yb = std::min(iy + 1, ph - 1);
+      const uint8_t* p00 = src + (static_cast<size_t>(ya) * pw + xa) * 4;
+      const uint8_t* p10 = src + (static_cast<size_t>(ya) * pw + xb) * 4;
+      const uint8_t* p01 = src + (static_cast<size_t>(yb) * pw + xa) * 4;
+      const uint8_t* p11 = src + (static_cast<size_t>(yb) * pw + xb) * 4;
+      auto lerp2 = [&](uint32_t a00, uint32_t a10, uint32_t a01, uint32_t a11) {
+        const uint32_t top = (a00 * (256 - wx) + a10 * wx) >> 8;
+        const uint32_t bottom = (a01 * (256 - wx) + a11 * wx) >> 8;
+        return (top * (256 - wy) + bottom * wy) >> 8;
+      };
+      const uint32_t a = lerp2(p00[3], p10[3], p01[3], p11[3]);
+      if (a == 0) continue;
+      const uint32_t weight = Div255(a * op);
+      if (weight == 0) continue;
+      // Colour weighted by alpha, so see-through texels (often black) leave
+      // no dark fringe around the picture; then back to plain colour.
+      auto colour = [&](int k, uint32_t tint) {
+        const uint32_t premul = lerp2(p00[k] * p00[3], p10[k] * p10[3], p01[k] * p01[3],
+                                      p11[k] * p11[3]);  // colour x alpha, 0..65025
+        return Div255(std::min<uint32_t>(255, premul / a) * tint);
+      };
+      BlendPixel(row + x * 4, colour(0, tr), colour(1, tg), colour(2, tb), weight);
     }
   }
 }
