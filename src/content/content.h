@@ -11,6 +11,10 @@ inline constexpr int kCarCount = 10;
 // Tire models "tire/Tire0" .. "tire/Tire7" (0 is the stock tire).
 inline constexpr int kTireCount = 8;
 
+// The layer of the car's paint collider ("PaintBody"): it collides with no
+// layer, and the wheel rays do not see it.
+inline constexpr int kPaintBodyLayer = 10;
+
 // Registers every scene, prefab and asset of the game. Idempotent.
 void RegisterContent();
 // The links from the lower game layers up to the front end (part of
