@@ -6,6 +6,7 @@
 
 #include "car/car_info_in_game.h"
 #include "car/car_physics.h"
+#include "content/car_body.h"
 #include "content/content.h"
 #include "controls/input_sources.h"
 #include "controls/player_move.h"
@@ -22,50 +23,6 @@ constexpr int kCarLayer = 8;
 constexpr float kBodyFriction = 0.1f;
 constexpr float kBodyBounce = 0.25f;
 
-// The livery of each car: body, the panels over the doors and the roof.
-struct Livery {
-  Color body;
-  Color doors;
-};
-constexpr Livery kLiveries[kCarCount] = {
-    {{0.08f, 0.09f, 0.12f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // black and white
-    {{0.10f, 0.18f, 0.50f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // blue and white
-    {{0.92f, 0.92f, 0.94f, 1}, {0.10f, 0.25f, 0.65f, 1}},  // white and blue
-    {{0.95f, 0.80f, 0.10f, 1}, {0.10f, 0.25f, 0.65f, 1}},  // yellow and blue
-    {{0.60f, 0.62f, 0.66f, 1}, {0.08f, 0.09f, 0.12f, 1}},  // silver and black
-    {{0.05f, 0.35f, 0.20f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // green and white
-    {{0.70f, 0.08f, 0.08f, 1}, {0.08f, 0.09f, 0.12f, 1}},  // red and black
-    {{0.92f, 0.92f, 0.94f, 1}, {0.08f, 0.45f, 0.25f, 1}},  // white and green
-    {{0.15f, 0.15f, 0.18f, 1}, {0.95f, 0.55f, 0.10f, 1}},  // graphite and orange
-    {{0.20f, 0.05f, 0.35f, 1}, {0.92f, 0.92f, 0.94f, 1}},  // violet and white
-};
-
-// The body the renderer draws: a lower body in the livery's colour with
-// door panels, a cabin with dark glass, and the light bar on the roof, all
-// in one mesh so that the paint (material slot 0) covers the whole car.
-std::shared_ptr<Mesh> CarBodyMesh(int number) {
-  const Livery& livery = kLiveries[(number - 1) % kCarCount];
-  const Color glass{0.12f, 0.16f, 0.22f, 1};
-  const Color black{0.05f, 0.05f, 0.06f, 1};
-  auto part = [](Vector3 size, Color color, Vector3 at) {
-    return std::make_pair(Meshes::Box(size, color),
-                          Matrix4x4::TRS(at, Quaternion::identity(), Vector3::one()));
-  };
-  auto mesh = Meshes::Merge(
-      {
-          part({1.64f, 0.55f, 4.2f}, livery.body, {0, 0.12f, 0}),                     // lower body
-          part({1.66f, 0.3f, 1.9f}, livery.doors, {0, 0.17f, -0.1f}),                 // door panels
-          part({1.5f, 0.42f, 2.0f}, glass, {0, 0.6f, -0.25f}),                        // cabin
-          part({1.42f, 0.06f, 1.8f}, livery.doors, {0, 0.84f, -0.25f}),               // roof
-          part({0.5f, 0.12f, 0.25f}, {0.9f, 0.1f, 0.1f, 1}, {-0.27f, 0.93f, -0.1f}),  // red light
-          part({0.5f, 0.12f, 0.25f}, {0.1f, 0.3f, 1.0f, 1}, {0.27f, 0.93f, -0.1f}),   // blue light
-          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, 2.12f}),   // front bumper
-          part({1.7f, 0.12f, 0.12f}, black, {0, -0.08f, -2.12f}),  // rear bumper
-      },
-      "Car" + std::to_string(number));
-  return mesh;
-}
-
 // A small collider of the car that the water volumes react to by its tag:
 // the roof one fails the run when it goes under, the wheel ones make spray.
 // They sit within the body's outline (the roof one as its light bar), so
@@ -78,6 +35,19 @@ void AddWaterSensor(GameObject* car, const char* tag, Vector3 position) {
   sensor->setLayer(kCarLayer);
   auto* box = sensor->AddComponent<BoxCollider>();
   box->setSize({0.3f, 0.2f, 0.3f});
+}
+
+// The collider the paint shop casts its rays at: the drawn body's own mesh,
+// so a hit's texture coordinate is a point of the body's layout. It sits on
+// a layer that meets nothing, and on a kinematic body of its own that
+// follows the car, so the car's mass, contacts and wheels are as without it.
+void AddPaintBody(GameObject* car, const CarBody& shape) {
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kPaintBodyLayer, layer);
+  GameObject* paintBody = GameObject::Create("PaintBody");
+  paintBody->transform().SetParent(&car->transform(), false);
+  paintBody->setLayer(kPaintBodyLayer);
+  paintBody->AddComponent<Rigidbody>()->setIsKinematic(true);
+  paintBody->AddComponent<MeshCollider>()->setSharedMesh(shape.mesh);
 }
 
 GameObject* MakeCar(int number) {
@@ -103,14 +73,20 @@ GameObject* MakeCar(int number) {
   auto* controller = go->AddComponent<VehicleController>();
   controller->ApplyCar(number);
 
-  // The body the renderer draws, with its paint in material slot 0.
+  // The body the renderer draws: its paint (the livery, or what the paint
+  // shop saved) in material slot 0, the glass and the light bar in slot 1
+  // where no painting reaches them.
+  const CarBody& shape = GetCarBody(number);
   auto* filter = go->AddComponent<MeshFilter>();
-  filter->mesh = CarBodyMesh(number);
+  filter->mesh = shape.mesh;
   auto* renderer = go->AddComponent<MeshRenderer>();
-  auto paint = std::make_shared<Material>();
-  paint->name = "Body";
-  paint->shader = Material::Shader::Car;
-  renderer->materials = {paint};
+  auto paint = std::make_shared<Material>("Body", Material::Shader::Car);
+  paint->mainTexture = shape.paint;
+  auto glass = std::make_shared<Material>("Glass", Material::Shader::Car);
+  renderer->materials = {paint, glass};
+  AddPaintBody(go, shape);
+  // The wheels stand on the world, never on the car's own paint collider.
+  controller->wheelLayerMask &= ~(1 << kPaintBodyLayer);
 
   auto* info = go->AddComponent<CarInfoInGame>();
   info->ID = "Car" + std::to_string(number);

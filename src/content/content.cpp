@@ -27,6 +27,7 @@ void RegisterContent() {
   registered = true;
   LinkGameLayers();
   RegisterSounds();
+  RegisterDecals();
   RegisterPrefabs();
   RegisterHomePanels();
   RegisterLoadingPanels();

@@ -1,6 +1,8 @@
 // The game's content: scenes, prefabs and sounds, registered by name.
 #pragma once
 
+#include <string>
+
 namespace vantrel {
 
 // The scene the game opens with; its loading bar leads to "MainMenu".
@@ -10,6 +12,15 @@ inline constexpr const char* kStartSceneName = "Start";
 inline constexpr int kCarCount = 10;
 // Tire models "tire/Tire0" .. "tire/Tire7" (0 is the stock tire).
 inline constexpr int kTireCount = 8;
+
+// The layer of the car's paint collider ("PaintBody"): it collides with no
+// layer, and the wheel rays do not see it.
+inline constexpr int kPaintBodyLayer = 10;
+
+// Decals of the paint shop, in list order: sprites (and textures) named
+// DecalName(0) .. DecalName(kDecalCount - 1), "decal/Decal0" onwards.
+inline constexpr int kDecalCount = 9;
+std::string DecalName(int index);
 
 // Registers every scene, prefab and asset of the game. Idempotent.
 void RegisterContent();
@@ -21,7 +32,8 @@ void LinkGameLayers();
 void RegisterScenes();
 void RegisterPrefabs();
 void RegisterSounds();
-void RegisterCars();  // "car/Car1" .. "car/Car10", "tire/Tire0" .. "tire/Tire7"
+void RegisterDecals();  // the decal sprites above
+void RegisterCars();    // "car/Car1" .. "car/Car10", "tire/Tire0" .. "tire/Tire7"
 // Front-end panels ("UI/" + type name) and the operations they bind.
 void RegisterHomePanels();     // the canvas, MainPanel
 void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel, FD panels

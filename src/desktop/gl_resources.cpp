@@ -191,9 +191,18 @@ const GlMesh* GlCache::Mesh(const std::shared_ptr<vantrel::Mesh>& mesh) {
     // mesh is drawn without its broken triangles.
     std::vector<uint32_t> indices;
     indices.reserve(mesh->triangles.size());
-    for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
-      const uint32_t a = mesh->triangles[i], b = mesh->triangles[i + 1], c = mesh->triangles[i + 2];
-      if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
+    e.gl.subMeshes.clear();
+    for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+      const SubMesh range = mesh->GetSubMesh(sub);
+      const size_t first = indices.size();
+      const size_t end = static_cast<size_t>(range.indexStart) + range.indexCount;
+      for (size_t i = range.indexStart; i + 2 < end; i += 3) {
+        const uint32_t a = mesh->triangles[i], b = mesh->triangles[i + 1],
+                       c = mesh->triangles[i + 2];
+        if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
+      }
+      e.gl.subMeshes.emplace_back(static_cast<GLsizei>(first),
+                                  static_cast<GLsizei>(indices.size() - first));
     }
     glBindBuffer(GL_ARRAY_BUFFER, e.gl.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -40,6 +42,8 @@ class GlProgram {
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
+  // Per sub-mesh of the mesh: first index and index count in the buffer.
+  std::vector<std::pair<GLsizei, GLsizei>> subMeshes;
   uint64_t version = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/engine.h"
@@ -516,6 +517,8 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
     const Material* material;
     Matrix4x4 model;
     float distance;
+    GLsizei indexStart;
+    GLsizei indexCount;
   };
   std::vector<Item> opaque, blended;
   for (const Renderer* r : renderers) {
@@ -526,13 +529,22 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
       continue;
     const GlMesh* gl = cache_.Mesh(r->mesh());
     if (!gl || gl->indexCount == 0) continue;
-    const Material* m = !r->materials.empty() && r->materials.front() ? r->materials.front().get()
-                                                                      : kDefaultMaterial.get();
-    Item item{r, gl, m, LocalToWorldMatrix(r->transform()),
-              (r->bounds().center - view.position).sqrMagnitude()};
-    const bool isBlended =
-        m->shader == Material::Shader::Transparent || m->shader == Material::Shader::Additive;
-    (isBlended ? blended : opaque).push_back(item);
+    const Material* first = !r->materials.empty() && r->materials.front()
+                                ? r->materials.front().get()
+                                : kDefaultMaterial.get();
+    const Matrix4x4 model = LocalToWorldMatrix(r->transform());
+    const float distance = (r->bounds().center - view.position).sqrMagnitude();
+    // One draw per sub-mesh, each with the material of its slot.
+    for (size_t sub = 0; sub < gl->subMeshes.size(); ++sub) {
+      const auto [start, count] = gl->subMeshes[sub];
+      if (count == 0) continue;
+      const Material* m =
+          sub < r->materials.size() && r->materials[sub] ? r->materials[sub].get() : first;
+      Item item{r, gl, m, model, distance, start, count};
+      const bool isBlended =
+          m->shader == Material::Shader::Transparent || m->shader == Material::Shader::Additive;
+      (isBlended ? blended : opaque).push_back(item);
+    }
   }
   std::sort(blended.begin(), blended.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -586,7 +598,8 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
     // A mirroring scale turns clockwise fronts anticlockwise.
     glFrontFace(item.model.determinant() < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(item.indexStart) * 4));
     ++drawCalls_;
   };
 

@@ -38,7 +38,18 @@ void Mesh::RecalculateBounds() {
   MarkChanged();
 }
 
+SubMesh Mesh::GetSubMesh(int i) const {
+  const uint32_t total = static_cast<uint32_t>(triangles.size());
+  if (subMeshes.empty()) return i == 0 ? SubMesh{0, total} : SubMesh{};
+  if (i < 0 || i >= static_cast<int>(subMeshes.size())) return {};
+  SubMesh s = subMeshes[static_cast<size_t>(i)];
+  s.indexStart = std::min(s.indexStart, total);
+  s.indexCount = std::min(s.indexCount, total - s.indexStart);
+  return s;
+}
+
 void Mesh::Clear() {
+  subMeshes.clear();
   vertices.clear();
   normals.clear();
   uv.clear();
@@ -271,12 +282,24 @@ void Append(Mesh& into, const Mesh& part, Vector3 offset, Quaternion rotation, V
   AppendTransformed(into, part, Matrix4x4::TRS(offset, rotation, scale));
 }
 
-std::shared_ptr<Mesh> Merge(const std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>>& parts,
-                            const std::string& name) {
+std::shared_ptr<Mesh> Merge(const MeshParts& parts, const std::string& name) {
   auto m = std::make_shared<Mesh>();
   m->name = name;
   for (const auto& [part, matrix] : parts)
     if (part) AppendTransformed(*m, *part, matrix);
+  return Finish(m);
+}
+
+std::shared_ptr<Mesh> MergeSubMeshes(const std::vector<MeshParts>& groups,
+                                     const std::string& name) {
+  auto m = std::make_shared<Mesh>();
+  m->name = name;
+  for (const MeshParts& group : groups) {
+    const uint32_t start = static_cast<uint32_t>(m->triangles.size());
+    for (const auto& [part, matrix] : group)
+      if (part) AppendTransformed(*m, *part, matrix);
+    m->subMeshes.push_back({start, static_cast<uint32_t>(m->triangles.size()) - start});
+  }
   return Finish(m);
 }
 

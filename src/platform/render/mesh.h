@@ -23,6 +23,13 @@
 
 namespace vantrel {
 
+// A run of the triangle list drawn with one material: indexCount indices
+// (three per triangle) from indexStart.
+struct SubMesh {
+  uint32_t indexStart = 0;
+  uint32_t indexCount = 0;
+};
+
 class Mesh {
  public:
   std::string name;
@@ -34,12 +41,20 @@ class Mesh {
   std::vector<Color> colors;
   // Three indices per triangle, clockwise fronts.
   std::vector<uint32_t> triangles;
+  // Runs of `triangles`, one per material slot of the renderer. Empty means
+  // one sub-mesh of every triangle, which is what most meshes are. Appending
+  // triangles later does not extend them.
+  std::vector<SubMesh> subMeshes;
   // Object-space box around the vertices: kept by RecalculateBounds, not by
   // editing vertices directly.
   Bounds bounds;
 
   int vertexCount() const { return static_cast<int>(vertices.size()); }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+  // Sub-mesh i, clipped to the triangle list; an empty run when i is out of
+  // range.
+  SubMesh GetSubMesh(int i) const;
 
   // Smooth normals: each vertex gets the area-weighted mean of the faces
   // that use it. Vertices shared by no triangle get +Y.
@@ -96,8 +111,12 @@ void Append(Mesh& into, const Mesh& part, Vector3 offset, Quaternion rotation = 
 // The same with a full object matrix per part.
 void AppendTransformed(Mesh& into, const Mesh& part, const Matrix4x4& matrix);
 // One mesh from many parts, each with its matrix. Null parts are skipped.
-std::shared_ptr<Mesh> Merge(const std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>>& parts,
-                            const std::string& name = "Merged");
+using MeshParts = std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>>;
+std::shared_ptr<Mesh> Merge(const MeshParts& parts, const std::string& name = "Merged");
+// One mesh with a sub-mesh per group of parts, in group order, so that each
+// group takes the material of its slot.
+std::shared_ptr<Mesh> MergeSubMeshes(const std::vector<MeshParts>& groups,
+                                     const std::string& name = "Merged");
 
 }  // namespace Meshes
 

@@ -25,8 +25,9 @@ class Renderer : public Component {
   Renderer();
   ~Renderer() override;
 
-  // One per sub-mesh; a mesh has one sub-mesh, so only the first is used
-  // today.
+  // One per sub-mesh of the mesh, slot i for sub-mesh i. A sub-mesh past
+  // the last slot is drawn with the first material (or the default one), so
+  // that a mesh given more parts than materials still shows.
   std::vector<std::shared_ptr<Material>> materials;
   bool castShadows = true;
   bool receiveShadows = true;

@@ -166,6 +166,27 @@ TEST(MeshTest, AppendKeepsFrontsOutwardUnderMirrorsAndFillsChannels) {
   ExpectNear(merged->bounds.size, {7, 1, 1});
 }
 
+TEST(MeshTest, SubMeshesSplitTheTrianglesByGroupAndClipToTheList) {
+  const auto box = Meshes::Box({1, 1, 1});
+  const Matrix4x4 here = Matrix4x4::Translate({0, 0, 0});
+  const auto mesh = Meshes::MergeSubMeshes({{{box, here}, {box, here}}, {}, {{box, here}}});
+  ASSERT_EQ(mesh->subMeshCount(), 3);
+  const SubMesh expected[3] = {{0, 72}, {72, 0}, {72, 36}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(mesh->GetSubMesh(i).indexStart, expected[i].indexStart) << i;
+    EXPECT_EQ(mesh->GetSubMesh(i).indexCount, expected[i].indexCount) << i;
+  }
+  EXPECT_EQ(mesh->GetSubMesh(3).indexCount, 0u);
+
+  // A plain mesh is one sub-mesh of everything; a run past the end is cut.
+  Mesh plain = *box;
+  EXPECT_EQ(plain.subMeshCount(), 1);
+  EXPECT_EQ(plain.GetSubMesh(0).indexCount, 36u);
+  plain.subMeshes = {{30, 100}};
+  EXPECT_EQ(plain.GetSubMesh(0).indexStart, 30u);
+  EXPECT_EQ(plain.GetSubMesh(0).indexCount, 6u);
+}
+
 // ---------------------------------------------------------------------------
 // Bounds and matrices
 
