@@ -33,6 +33,7 @@ void RegisterContent() {
   RegisterInGamePanels();
   RegisterRewardPanels();
   RegisterDailyPanels();
+  RegisterGaragePanels();
   RegisterMissionPrefabs();
   RegisterMissionScreens();
   RegisterMissionManager();

@@ -1,0 +1,28 @@
+// Toast: the showroom's short message box. A message stays for four
+// seconds; a second one within them replaces the text and starts the four
+// seconds again. It registers itself as Config::myToast, so the pickers
+// reach it without a scene search.
+#pragma once
+
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
+
+namespace vantrel {
+
+class Toast : public Component {
+ public:
+  static constexpr float kShowSeconds = 4;
+
+  float count = 0;
+  Ref<Text> toastText;
+
+  void showToast(const std::string& msg);
+
+  // Takes the text among its children, registers and hides itself.
+  void Awake() override;
+  void Update() override;
+};
+
+}  // namespace vantrel
