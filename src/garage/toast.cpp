@@ -7,15 +7,16 @@ namespace vantrel {
 
 void Toast::Awake() {
   if (!toastText) toastText = gameObject().GetComponentInChildren<Text>(true);
+  if (!box && toastText) box = &toastText->gameObject();
   Config::myToast = this;
   count = 0;
-  gameObject().SetActive(false);
+  if (GameObject* b = box.get()) b->SetActive(false);
 }
 
 void Toast::showToast(const std::string& msg) {
   if (Text* t = toastText.get()) t->text = msg;
   count = kShowSeconds;
-  gameObject().SetActive(true);
+  if (GameObject* b = box.get()) b->SetActive(true);
 }
 
 void Toast::Update() {
@@ -23,7 +24,7 @@ void Toast::Update() {
   count -= Time::deltaTime();
   if (count <= 0) {
     count = 0;
-    gameObject().SetActive(false);
+    if (GameObject* b = box.get()) b->SetActive(false);
   }
 }
 
