@@ -8,6 +8,7 @@
 #include "content/content.h"
 #include "content/missions_scene.h"
 #include "content/panels_missions.h"
+#include "content/showroom_scene.h"
 #include "content/test_ground.h"
 #include "content/world.h"
 #include "controls/camera_move.h"
@@ -119,6 +120,12 @@ void BuildGarageScene() {
       scene->cars.push_back(car);
 }
 
+void BuildShowroomScene() {
+  EnsureLanguageManager();
+  AddMenuStartUp();
+  BuildShowroom();
+}
+
 // A loading scene holds only its step.
 template <class Step>
 void BuildLoadingScene() {
@@ -137,7 +144,7 @@ void RegisterScenes() {
   SceneRegistry::Register("LoadHomeScene", BuildLoadingScene<LoadHomeScene>);
   // The garage scenes are filled with their panels.
   SceneRegistry::Register("GarageScene", BuildGarageScene);
-  SceneRegistry::Register("Garage", BuildMainMenu);
+  SceneRegistry::Register("Garage", BuildShowroomScene);
   SceneRegistry::Register("Menu", BuildMainMenu);
 }
 
