@@ -6,10 +6,14 @@
 #include <string>
 
 #include "garage/cam_garage.h"
+#include "garage/car_color_change.h"
 #include "garage/car_info.h"
 #include "garage/color_picker.h"
 #include "garage/tire_menu.h"
 #include "garage/toast.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
@@ -145,6 +149,30 @@ TEST(ShowroomRulesTest, ACarNumberIsTheIdFromItsFourthCharacter) {
   for (auto [id, number] : {std::pair{"Car1", 1}, std::pair{"Car10", 10}, std::pair{"Car", 0},
                             std::pair{"Carx", 0}, std::pair{"", 0}})
     EXPECT_EQ(CarInfo::NumberOf(id), number) << id;
+}
+
+TEST_F(PickersTest, TheColourChangerPaintsOnlyItsOwnCar) {
+  auto shared = std::make_shared<Material>();
+  auto renderer = [&](const char* name) {
+    auto* r = GameObject::Create(name)->AddComponent<MeshRenderer>();
+    r->materials = {shared};
+    return r;
+  };
+  auto* changer = GameObject::Create("Changer")->AddComponent<CarColorChange>();
+  MeshRenderer* body = renderer("Body");
+  MeshRenderer* other = renderer("OtherCar");
+  MeshRenderer* tire = renderer("TireFL");
+  changer->Car = &body->transform();
+  changer->TireFL = &tire->transform();
+  changer->StandardRed = std::make_shared<Texture2D>(2, 2, "red");
+  changer->TireSilver = std::make_shared<Texture2D>(2, 2, "silver");
+  changer->Red();
+  changer->Tire_Silver();
+  EXPECT_EQ(body->material()->mainTexture, changer->StandardRed);
+  EXPECT_EQ(tire->material()->mainTexture, changer->TireSilver);
+  EXPECT_EQ(other->material()->mainTexture, nullptr);
+  changer->Main();  // changes nothing
+  EXPECT_EQ(body->material()->mainTexture, changer->StandardRed);
 }
 
 }  // namespace
