@@ -34,6 +34,7 @@ void RegisterContent() {
   RegisterInGamePanels();
   RegisterRewardPanels();
   RegisterDailyPanels();
+  RegisterGaragePanels();
   RegisterMissionPrefabs();
   RegisterMissionScreens();
   RegisterMissionManager();

@@ -40,6 +40,7 @@ void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel
 void RegisterInGamePanels();   // GamePanel, GetFuelPanel, PausePanel
 void RegisterRewardPanels();   // GetCoinsPanel, PackPanel, SkinShopPanel, BrawnPanel, SettingPanel,
                                // TipsPanel, MsgPanel
+void RegisterGaragePanels();   // GaragePanel, the car models "carModel/Car1" ..
 void RegisterDailyPanels();    // SignPanel, TurnPanel, GirdPanel
 // The fixed channel record of the local ad service.
 struct ChannelObj;

@@ -8,15 +8,18 @@
 #include "content/content.h"
 #include "content/missions_scene.h"
 #include "content/panels_missions.h"
+#include "content/showroom_scene.h"
 #include "content/test_ground.h"
 #include "content/world.h"
 #include "controls/camera_move.h"
 #include "controls/player_move.h"
 #include "frontend/game_scene.h"
+#include "frontend/garage_scene.h"
 #include "frontend/load_scenes.h"
 #include "frontend/main_panel.h"
 #include "frontend/start_scene.h"
 #include "platform/core/object.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
@@ -97,6 +100,32 @@ void BuildGameScene() {
   BuildDrivingScene();
 }
 
+// The front end's garage: a lit floor, the ten car models in display order
+// (only the first shown), the camera that circles them and the scene
+// component, which shows the garage panel.
+void BuildGarageScene() {
+  EnsureLanguageManager();
+  AddMenuStartUp();
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->transform().setPosition({0, 2, -5});
+  auto* camera = cam->AddComponent<Camera>();
+  GameObject* light = GameObject::Create("Light");
+  light->AddComponent<Light>();
+  light->transform().setRotation(Quaternion::Euler(50, 30, 0));
+  auto* scene = GameObject::Create("GarageScene")->AddComponent<GarageScene>();
+  scene->mainCam = camera;
+  for (int n = 1; n <= kCarCount; ++n)
+    if (GameObject* car = Resources::Instantiate("carModel/Car" + std::to_string(n)))
+      scene->cars.push_back(car);
+}
+
+void BuildShowroomScene() {
+  EnsureLanguageManager();
+  AddMenuStartUp();
+  BuildShowroom();
+}
+
 // A loading scene holds only its step.
 template <class Step>
 void BuildLoadingScene() {
@@ -114,8 +143,8 @@ void RegisterScenes() {
   SceneRegistry::Register("LoadGarageScene", BuildLoadingScene<LoadGarageScene>);
   SceneRegistry::Register("LoadHomeScene", BuildLoadingScene<LoadHomeScene>);
   // The garage scenes are filled with their panels.
-  SceneRegistry::Register("GarageScene", BuildMainMenu);
-  SceneRegistry::Register("Garage", BuildMainMenu);
+  SceneRegistry::Register("GarageScene", BuildGarageScene);
+  SceneRegistry::Register("Garage", BuildShowroomScene);
   SceneRegistry::Register("Menu", BuildMainMenu);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/services/led_sign.h"
+#include "platform/services/store_page.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
 
@@ -165,10 +166,28 @@ bool DesktopFrontEnd::soundOpen() const { return audio_ && audio_->isOpen(); }
 
 int DesktopFrontEnd::worldDrawCalls() const { return scene_ ? scene_->drawCallsLastFrame() : 0; }
 
+namespace {
+// Store pages go to the system's URI handler. A scripted run only records
+// them (the service does), so a test never starts another program.
+class SystemUriOpener : public StorePageOpener {
+ public:
+  explicit SystemUriOpener(const bool& scripted) : scripted_(scripted) {}
+  bool OpenUri(const std::string& uri) override {
+    if (scripted_) return true;
+    return SDL_OpenURL(uri.c_str()) == 0;
+  }
+
+ private:
+  const bool& scripted_;
+};
+}  // namespace
+
 void DesktopFrontEnd::Attach(Engine& engine, float dpi) {
   engine_ = &engine;
   dpi_ = dpi;
   attached_ = true;
+  if (!uriOpener_) uriOpener_ = std::make_unique<SystemUriOpener>(scriptMode_);
+  engine.service<StorePage>().SetOpener(uriOpener_.get());
   UpdateSize();
   if (audio_) Audio::UseBackend(audio_.get());
   Camera::SetImmediateRenderer([this](Camera& camera) {
@@ -189,6 +208,7 @@ void DesktopFrontEnd::Detach() {
   attached_ = false;
   Camera::SetImmediateRenderer(nullptr);
   if (audio_) Audio::UseBackend(nullptr);
+  if (engine_) engine_->service<StorePage>().SetOpener(nullptr);
   engine_ = nullptr;
 }
 

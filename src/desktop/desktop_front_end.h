@@ -26,6 +26,8 @@ struct _SDL_GameController;
 
 namespace vantrel {
 
+class StorePageOpener;
+
 class Engine;
 class GameSession;
 class MixerAudioBackend;
@@ -115,6 +117,8 @@ class DesktopFrontEnd {
   bool closed_ = false;
   bool attached_ = false;
   bool scriptMode_ = false;
+  // Hands store pages to the system; installed on the engine's service.
+  std::unique_ptr<StorePageOpener> uriOpener_;
   bool stopRaised_ = false;
   std::map<int64_t, int> fingers_;  // SDL finger id -> our finger number
   struct SignPicture {

@@ -1,0 +1,31 @@
+#include "garage/toast.h"
+
+#include "platform/core/time.h"
+#include "state/config.h"
+
+namespace vantrel {
+
+void Toast::Awake() {
+  if (!toastText) toastText = gameObject().GetComponentInChildren<Text>(true);
+  if (!box && toastText) box = &toastText->gameObject();
+  Config::myToast = this;
+  count = 0;
+  if (GameObject* b = box.get()) b->SetActive(false);
+}
+
+void Toast::showToast(const std::string& msg) {
+  if (Text* t = toastText.get()) t->text = msg;
+  count = kShowSeconds;
+  if (GameObject* b = box.get()) b->SetActive(true);
+}
+
+void Toast::Update() {
+  if (count <= 0) return;
+  count -= Time::deltaTime();
+  if (count <= 0) {
+    count = 0;
+    if (GameObject* b = box.get()) b->SetActive(false);
+  }
+}
+
+}  // namespace vantrel
