@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "car/car_info_in_game.h"
 #include "car/drift_manager.h"
@@ -15,7 +14,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/terrain.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
-#include "platform/render/jpeg.h"
 #include "platform/render/render.h"
 #include "state/config.h"
 #include "state/language_manager.h"
@@ -144,22 +142,9 @@ void CarPhysics::SetMainTexture() {
   if (body && info->matIndex >= 0 && info->matIndex < static_cast<int>(body->materials.size()))
     material = body->materials[static_cast<size_t>(info->matIndex)];
   if (!material) return;
-  if (CarInfoInGame::IsSafeId(info->ID)) {
-    const std::filesystem::path file = Application::persistentDataPath() / (info->ID + ".jpg");
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-      JpegResult loaded = LoadJpegFile(file);
-      // A picture that does not decode keeps the stock paint.
-      if (loaded.texture) {
-        material->mainTexture = loaded.texture;
-        if (Config::DEBUG) Debug::Log("Load texture from Disk");
-      } else {
-        Debug::LogWarning("painted texture not used: " + loaded.error);
-      }
-    }
-  } else if (!info->ID.empty()) {
-    Debug::LogWarning("car ID \"" + info->ID + "\" cannot name a file; stock paint kept");
-  }
+  // A picture that does not decode keeps the stock paint.
+  if (std::shared_ptr<Texture2D> painted = CarInfoInGame::LoadPainting(info->ID))
+    material->mainTexture = painted;
   material->SetCubemap("_Cube", Resources::Load<Cubemap>("renderer/cuberenderer" +
                                                          std::to_string(Config::RENDERER)));
 }

@@ -1,7 +1,6 @@
 #include "garage/cam_garage.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "car/car_info_in_game.h"
 #include "garage/car_info.h"
@@ -16,7 +15,6 @@
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/render/jpeg.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
@@ -350,20 +348,8 @@ void CamGarage::SetMainTexture() {
   if (!material) return;
   std::shared_ptr<Texture2D> stock = info->MainTexture ? info->MainTexture->mainTexture : nullptr;
   material->mainTexture = stock;
-  if (CarInfoInGame::IsSafeId(info->ID)) {
-    const std::filesystem::path file = Application::persistentDataPath() / (info->ID + ".jpg");
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-      JpegResult loaded = LoadJpegFile(file);
-      // A picture that does not decode keeps the stock paint.
-      if (loaded.texture) {
-        material->mainTexture = loaded.texture;
-        if (Config::DEBUG) Debug::Log("Load texture from Disk");
-      } else {
-        Debug::LogWarning("painted texture not used: " + loaded.error);
-      }
-    }
-  }
+  if (std::shared_ptr<Texture2D> painted = CarInfoInGame::LoadPainting(info->ID))
+    material->mainTexture = painted;
   Config::RENDERER = PlayerPrefs::GetInt(PrefKeys::kRendererPrefix + info->ID, 0);
   PlayerPrefs::SetInt(PrefKeys::kRenderer, Config::RENDERER);
   PlayerPrefs::Save();
