@@ -7,12 +7,12 @@
 // Forward and Turn are called when the wanted value changes, or when the game
 // step changes (PlayerMove reads its commands differently per step). It
 // aims at a point a little ahead along the course, from the track's next
-// goal node on, steering by the direction the car travels. It plans its
-// speed so that it can brake to each corner's speed in time; a corner
-// entered at that speed with the throttle on slides the rear, which is what
-// earns drift points, and when the slide carries the car wide it lifts off
-// to turn on grip. A car that stands still while it should drive backs out
-// of whatever holds it.
+// goal node on, steering by the direction the car travels, and drives as a
+// drifter does: it throws the car into a slide, holds the slide round the
+// course with steering and throttle, swings over into a slide the other way
+// where the course turns back, so that one drift links the corners, and
+// keeps to the speed the corners ahead allow. A car that stands still while
+// it should drive backs out of whatever holds it.
 //
 // Without a mission in progress it keeps the car still. It lives on an
 // object of its own, kept across scene loads, and drives whichever car is
