@@ -112,10 +112,11 @@ class VehicleController : public Component {
   void setAntiRollFront(float value) { tuning_.antiRollFront = value < 0 ? 0 : value; }
   float antiRollRear() const { return tuning_.antiRollRear; }
   void setAntiRollRear(float value) { tuning_.antiRollRear = value < 0 ? 0 : value; }
-  // Steers the front wheels into a slide, fully once the steering is
-  // released, so that letting go catches the car; with the steering held
-  // it keeps a drift from turning into a spin. The drift preset relies on
-  // it: without it, a slide under full throttle is not caught.
+  // In a slide, steers the front wheels from where the front axle goes, so
+  // that the driver's steering asks for the front tires' push (into the
+  // slide tightens it, counter-steer straightens it), holds the angle on
+  // the throttle and lets it close off it, and keeps full lock from
+  // spinning the car (see VehicleTuning). The drift preset relies on it.
   bool counterSteeringAssist() const { return tuning_.counterSteeringAssist; }
   void setCounterSteeringAssist(bool on) { tuning_.counterSteeringAssist = on; }
   bool exhaustFlames() const { return tuning_.exhaustFlames; }
