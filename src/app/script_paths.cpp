@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
+#include "car/car_info_in_game.h"
 #include "car/car_physics.h"
+#include "garage/texture_painter.h"
+#include "platform/core/application.h"
+#include "platform/render/jpeg.h"
+#include "platform/render/texture.h"
 #include "controls/player_move.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -85,6 +91,45 @@ PathValue ReadObject(const std::string& name) {
                         {"position", Vec(t.position())},
                         {"euler", Vec(t.eulerAngles())}});
 }
+// The showroom's paint engine (the first live one).
+PathValue ReadPainter(const std::string& field) {
+  const TexturePainter* p = FindObjectOfType<TexturePainter>(true);
+  if (!p) return PathValue::Fail("no paint engine in this scene");
+  if (field == "active") return PathValue::Ok(p->gameObject().activeInHierarchy());
+  if (field == "mode") return PathValue::Ok(static_cast<int>(p->mode));
+  if (field == "brushCounter") return PathValue::Ok(p->brushCounter);
+  if (field == "allBrushes") return PathValue::Ok(static_cast<int>(p->allBrushes.size()));
+  if (field == "nbBrushFromLastClick") return PathValue::Ok(p->nbBrushFromLastClick);
+  if (field == "isPainting") return PathValue::Ok(p->isPainting);
+  if (field == "saving") return PathValue::Ok(p->saving);
+  if (field == "lastNbBrushed")
+    return p->allBrushes.empty() ? PathValue::Ok(nullptr)
+                                 : PathValue::Ok(p->allBrushes.back().nbBrushed);
+  return PathValue::Fail("no such TexturePainter field: " + field);
+}
+
+// The painting saved for a car ID: null when there is none, else its size,
+// whether it decodes and its mean colour (0..255), so a script sees that
+// paint reached the file.
+PathValue ReadPainting(const std::string& id) {
+  if (!CarInfoInGame::IsSafeId(id)) return PathValue::Fail("not a car ID: " + id);
+  const std::filesystem::path file = Application::persistentDataPath() / (id + ".jpg");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return PathValue::Ok(nullptr);
+  const JpegResult loaded = LoadJpegFile(file);
+  if (!loaded.texture) return PathValue::Ok({{"decodes", false}, {"error", loaded.error}});
+  const auto& px = loaded.texture->pixels();
+  double sum[3] = {0, 0, 0};
+  for (size_t i = 0; i + 3 < px.size(); i += 4)
+    for (int k = 0; k < 3; ++k) sum[k] += px[i + k];
+  const double n = static_cast<double>(px.size() / 4);
+  return PathValue::Ok({{"decodes", true},
+                        {"width", loaded.texture->width()},
+                        {"height", loaded.texture->height()},
+                        {"mean", {std::lround(sum[0] / n), std::lround(sum[1] / n),
+                                  std::lround(sum[2] / n)}}});
+}
+
 PathValue ReadCar(const std::string& field) {
   MyPlayerManager* player = Config::MyPlayer.get();
   CarPhysics* car = player ? player->carPhysics.get() : nullptr;
@@ -203,6 +248,8 @@ void RegisterCorePaths() {
     return PathValue::Ok(Audio::TakeStartedSounds());
   });
   RegisterPathRoot("car", ReadCar);
+  RegisterPathRoot("painter", ReadPainter);
+  RegisterPathRoot("painting", ReadPainting);
 }
 
 }  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <numeric>
 
 #include "content/content.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 namespace vantrel {
 
@@ -234,6 +236,19 @@ const CarBody& GetCarBody(int number) {
   const size_t index = static_cast<size_t>((number - 1 + kCarCount * 16) % kCarCount);
   if (!built[index]) built[index] = std::make_unique<CarBody>(Build(static_cast<int>(index) + 1));
   return *built[index];
+}
+
+// The collider the paint shop casts its rays at: the drawn body's own mesh,
+// so a hit's texture coordinate is a point of the body's layout. It sits on
+// a layer that meets nothing, and on a kinematic body of its own that
+// follows the car, so the car's mass, contacts and wheels are as without it.
+void AddPaintBody(GameObject* car, const CarBody& shape) {
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kPaintBodyLayer, layer);
+  GameObject* paintBody = GameObject::Create("PaintBody");
+  paintBody->transform().SetParent(&car->transform(), false);
+  paintBody->setLayer(kPaintBodyLayer);
+  paintBody->AddComponent<Rigidbody>()->setIsKinematic(true);
+  paintBody->AddComponent<MeshCollider>()->setSharedMesh(shape.mesh);
 }
 
 }  // namespace vantrel

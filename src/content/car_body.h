@@ -45,4 +45,9 @@ inline constexpr int kCarBodyGutterTexels = 6;
 // and shared: callers must not edit the mesh or the texture.
 const CarBody& GetCarBody(int number);
 
+class GameObject;
+// Gives `car` the collider the paint shop casts its rays at: a child
+// "PaintBody" with the body's own mesh, on kPaintBodyLayer.
+void AddPaintBody(GameObject* car, const CarBody& shape);
+
 }  // namespace vantrel

@@ -37,19 +37,6 @@ void AddWaterSensor(GameObject* car, const char* tag, Vector3 position) {
   box->setSize({0.3f, 0.2f, 0.3f});
 }
 
-// The collider the paint shop casts its rays at: the drawn body's own mesh,
-// so a hit's texture coordinate is a point of the body's layout. It sits on
-// a layer that meets nothing, and on a kinematic body of its own that
-// follows the car, so the car's mass, contacts and wheels are as without it.
-void AddPaintBody(GameObject* car, const CarBody& shape) {
-  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kPaintBodyLayer, layer);
-  GameObject* paintBody = GameObject::Create("PaintBody");
-  paintBody->transform().SetParent(&car->transform(), false);
-  paintBody->setLayer(kPaintBodyLayer);
-  paintBody->AddComponent<Rigidbody>()->setIsKinematic(true);
-  paintBody->AddComponent<MeshCollider>()->setSharedMesh(shape.mesh);
-}
-
 GameObject* MakeCar(int number) {
   GameObject* go = GameObject::Create("Car" + std::to_string(number));
   go->setTag("Player");

@@ -5,13 +5,18 @@
 #include <cstdio>
 #include <string>
 
+#include "content/content.h"
 #include "frontend/sprites.h"
 #include "frontend/ui_builder.h"
 #include "garage/cam_garage.h"
 #include "garage/color_picker.h"
+#include "garage/one_decal.h"
+#include "garage/paint_menu.h"
+#include "garage/texture_painter.h"
 #include "garage/tire_menu.h"
 #include "garage/toast.h"
 #include "platform/core/operations.h"
+#include "platform/core/resources.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
@@ -40,7 +45,8 @@ GameObject* Overlay(Transform* canvas, const char* name) {
   return go;
 }
 
-// The wheel's picture: hue round the centre, white at the centre.
+// The wheel's picture: hue round the centre, white at the centre, and
+// see-through outside the circle (its rim smoothed over one texel).
 std::shared_ptr<Sprite> WheelSprite() {
   constexpr int kSize = 280;
   auto texture = std::make_shared<Texture2D>(kSize, kSize, "ColorWheel");
@@ -48,10 +54,13 @@ std::shared_ptr<Sprite> WheelSprite() {
     for (int x = 0; x < kSize; ++x) {
       const float dx = (x - kSize / 2.0f) / (kSize / 2.0f);
       const float dy = (y - kSize / 2.0f) / (kSize / 2.0f);
-      const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float r = std::min(1.0f, d);
       float hue = std::atan2(dy, dx) / (2 * Mathf::PI);
       if (hue < 0) hue += 1;
-      texture->SetPixel(x, y, Color::Lerp(Color::white(), Color::HSVToRGB(hue, 1, 1), r));
+      Color c = Color::Lerp(Color::white(), Color::HSVToRGB(hue, 1, 1), r);
+      c.a = Mathf::Clamp01((1 - d) * kSize / 2.0f + 0.5f);
+      texture->SetPixel(x, y, c);
     }
   return MakeSprite("ColorWheel", texture);
 }
@@ -77,6 +86,124 @@ void MakeRows(Transform* overlay, Menu* menu, int count, const char* prefix,
   menu->RefreshUI();
 }
 
+// The paint view: the tool title and arrows, the four tool panels, undo,
+// reset and save, and the paint engine working on the showroom camera's
+// view of the body colliders.
+PaintMenu* BuildPaintView(GameObject* paintView, CamGarage* garage, Camera* camera) {
+  GameObject* engine = GameObject::Create("TexturePainter");
+  auto* painter = engine->AddComponent<TexturePainter>();
+  painter->sceneCamera = camera;
+  painter->hitLayerMask = 1 << kPaintBodyLayer;
+  garage->paintEngine = engine;
+  engine->SetActive(false);
+
+  GameObject* root = Overlay(&paintView->transform(), "PAINT");
+  Transform* paint = &root->transform();
+  auto* menu = root->AddComponent<PaintMenu>();
+  menu->myTexturePainter = painter;
+  menu->myGarage = garage;
+  garage->myPainter = menu;
+
+  menu->txtSelectTool = ui::MakeLabel(paint, "txtSelectTool", "", {0, 300}, {260, 56}, 34);
+  Button* left = ui::MakeButton(paint, "flecheLeft", "<", "<", {-190, 300}, {80, 64}, ui::kBlue, 40);
+  Button* right =
+      ui::MakeButton(paint, "flecheRight", ">", ">", {190, 300}, {80, 64}, ui::kBlue, 40);
+  menu->flecheLeft = &left->gameObject();
+  menu->flecheRight = &right->gameObject();
+  OnClick(left, [menu] { menu->OnClickSelectTool(-1); });
+  OnClick(right, [menu] { menu->OnClickSelectTool(+1); });
+  OnClick(ui::MakeButton(paint, "undoBtn", "撤销", "Undo", {200, -300}, {150, 64}, ui::kBlue, 26),
+          [menu] { menu->OnUndo(); });
+  OnClick(ui::MakeButton(paint, "resetBtn", "重置", "Reset", {370, -300}, {150, 64}, ui::kGrey, 26),
+          [menu] { menu->ResetTexture(); });
+  OnClick(ui::MakeButton(paint, "saveBtn", "保存", "Save", {540, -300}, {150, 64}, ui::kGreen, 26),
+          [menu] { menu->SaveTexture(); });
+
+  auto labelledSlider = [](Transform* panel, const char* name, const char* chinese,
+                           const char* english, float y, float lo, float hi) {
+    ui::MakeBilingualLabel(panel, std::string(name) + "Label", chinese, english, {480, y + 30},
+                           {240, 32}, 22);
+    Slider* slider = ui::MakeSlider(panel, name, {480, y}, {220, 24});
+    slider->minValue = lo;
+    slider->maxValue = hi;
+    return slider;
+  };
+
+  GameObject* toolPaint = Overlay(paint, "toolPaint");
+  menu->toolPaint = toolPaint;
+  menu->BrushColor =
+      ui::MakeImage(&toolPaint->transform(), "BrushColor", {350, 20}, {40, 40})->GetComponent<Image>();
+  menu->BrushSize =
+      labelledSlider(&toolPaint->transform(), "BrushSize", "笔刷大小", "Brush size", -70, 0.05f, 1);
+  menu->BrushSize->onValueChanged.AddListener([menu](float) { menu->OnBrushSizeChanged(); });
+
+  GameObject* toolRepaint = Overlay(paint, "toolRepaint");
+  menu->toolRepaint = toolRepaint;
+  menu->RepaintColor = ui::MakeImage(&toolRepaint->transform(), "RepaintColor", {350, 20},
+                                     {40, 40})->GetComponent<Image>();
+  ui::MakeBilingualLabel(&toolRepaint->transform(), "repaintHint", "点击车身整车重涂",
+                         "Touch the car to repaint it all", {480, -50}, {300, 60}, 22);
+  for (const Ref<Image>* swatch : {&menu->BrushColor, &menu->RepaintColor})
+    (*swatch)->color = painter->brushColor;
+
+  GameObject* toolDecal = Overlay(paint, "toolDecal");
+  menu->toolDecal = toolDecal;
+  menu->DecalRotation = labelledSlider(&toolDecal->transform(), "DecalRotation", "贴花角度",
+                                       "Decal rotation", 120, 0, 360);
+  menu->DecalRotation->onValueChanged.AddListener([menu](float) { menu->OnDecalRotationChanged(); });
+  menu->DecalSize = labelledSlider(&toolDecal->transform(), "DecalSize", "贴花大小", "Decal size",
+                                   30, 0.05f, 0.6f);
+  menu->DecalSize->onValueChanged.AddListener([menu](float) { menu->OnDecalSizeChanged(); });
+  GameObject* strip = ui::MakeImage(&toolDecal->transform(), "ScrollContent", {-560, 20},
+                                    {64, 100}, {0, 0, 0, 0.35f}, "panel");
+  menu->ScrollContent = &strip->transform();
+  menu->ScrollContentSize = strip->GetComponent<RectTransform>();
+  menu->SelectSprite = ui::MakeImage(&strip->transform(), "SelectSprite", {0, 0}, {56, 56},
+                                     ui::kAccent, "panel")->GetComponent<RectTransform>();
+  for (int i = 0; i < kDecalCount; ++i)
+    if (auto decal = Resources::Load<Sprite>(DecalName(i))) menu->allDecals.push_back(decal);
+  menu->decalTemplate = [](Transform* parent, int index) -> OneDecal* {
+    const float top = (kDecalCount - 1) * PaintMenu::kDecalPitch / 2;
+    Button* b = ui::MakeButton(parent, "decal" + std::to_string(index), "", "",
+                               {0, top - PaintMenu::kDecalPitch * index}, {46, 46},
+                               {1, 1, 1, 0.15f}, 12);
+    auto* one = b->gameObject().AddComponent<OneDecal>();
+    one->imgDecal =
+        ui::MakeImage(&b->transform(), "imgDecal", {0, 0}, {40, 40})->GetComponent<Image>();
+    OnClick(b, [one = Ref<OneDecal>(one)] {
+      if (OneDecal* d = one.get()) d->OnClickDecal();
+    });
+    return one;
+  };
+
+  GameObject* toolRender = Overlay(paint, "toolRender");
+  menu->toolRender = toolRender;
+  const char* effects[PaintMenu::kEffects][2] = {
+      {"日光", "Day"}, {"日落", "Sunset"}, {"夜晚", "Night"}, {"影棚", "Studio"}};
+  for (int i = 0; i < PaintMenu::kEffects; ++i)
+    OnClick(ui::MakeButton(&toolRender->transform(), "effect" + std::to_string(i), effects[i][0],
+                           effects[i][1], {480, 180.0f - 75.0f * i}, {220, 62}, ui::kBlue, 24),
+            [menu, i] { menu->OnCickRenderMaterial(i); });
+  return menu;
+}
+
+// An operation of one whole-number argument.
+template <class T>
+void BindIntOperation(const char* type, const char* op, std::string (*fn)(T&, int)) {
+  OperationRegistry::Bind<T>(
+      type, op, [fn](T& target, const OperationRegistry::Args& args) -> std::string {
+        if (args.size() != 1) return "expects one whole number";
+        try {
+          size_t used = 0;
+          const int value = std::stoi(args[0], &used);
+          if (used != args[0].size()) return "not a whole number: " + args[0];
+          return fn(target, value);
+        } catch (...) {
+          return "not a whole number: " + args[0];
+        }
+      });
+}
+
 void BindOperations() {
   static bool bound = false;
   if (bound) return;
@@ -92,20 +219,29 @@ void BindOperations() {
     OperationRegistry::BindNoArgs<G>("CamGarage", op, fn);
   OperationRegistry::BindNoArgs<TireMenu>("TireMenu", "OnClickUnlockBT",
                                           &TireMenu::OnClickUnlockBT);
-  OperationRegistry::Bind<TireMenu>(
-      "TireMenu", "OnClickTire",
-      [](TireMenu& menu, const OperationRegistry::Args& args) -> std::string {
-        if (args.size() != 1) return "expects one row index";
-        int row = -1;
-        try {
-          row = std::stoi(args[0]);
-        } catch (...) {
-          return "not a row index: " + args[0];
-        }
-        if (row < 0 || row >= static_cast<int>(menu.allTires.size())) return "no row " + args[0];
-        menu.OnClickTire(row);
-        return "";
-      });
+  BindIntOperation<TireMenu>("TireMenu", "OnClickTire", [](TireMenu& menu, int row) {
+    if (row < 0 || row >= static_cast<int>(menu.allTires.size()))
+      return "no row " + std::to_string(row);
+    menu.OnClickTire(row);
+    return std::string();
+  });
+  for (auto [op, fn] : {std::pair{"OnUndo", &PaintMenu::OnUndo},
+                        std::pair{"ResetTexture", &PaintMenu::ResetTexture},
+                        std::pair{"SaveTexture", &PaintMenu::SaveTexture}})
+    OperationRegistry::BindNoArgs<PaintMenu>("PaintMenu", op, fn);
+  BindIntOperation<PaintMenu>("PaintMenu", "OnClickSelectTool", [](PaintMenu& menu, int sens) {
+    menu.OnClickSelectTool(sens);
+    return std::string();
+  });
+  BindIntOperation<PaintMenu>("PaintMenu", "OnCickRenderMaterial", [](PaintMenu& menu, int e) {
+    if (e < 0 || e >= PaintMenu::kEffects) return "no effect " + std::to_string(e);
+    menu.OnCickRenderMaterial(e);
+    return std::string();
+  });
+  BindIntOperation<PaintMenu>("PaintMenu", "SetCurrentDecal", [](PaintMenu& menu, int id) {
+    menu.SetCurrentDecal(id);
+    return std::string();
+  });
 }
 
 }  // namespace
@@ -170,8 +306,6 @@ void BuildShowroom() {
       ui::MakeButton(car, "viewMoveBuyBT", "金币", "Coins", {90, -300}, {170, 64}, ui::kGreen, 26);
   garage->viewMovePaintBT = ui::MakeButton(car, "viewMovePaintBT", "喷漆", "Paint", {270, -300},
                                            {170, 64}, ui::kAccent, 26);
-  // Painting comes later: its view exists, its button stays hidden.
-  garage->viewMovePaintBT->gameObject().SetActive(false);
   OnClick(garage->viewMoveTireBT.get(), [garage] { garage->CustumTireBT(); });
   OnClick(garage->viewMoveSmokeBT.get(), [garage] { garage->CustumSmokeBT(); });
   OnClick(garage->viewMoveBuyBT.get(), [garage] { garage->CustumBuyBT(); });
@@ -225,19 +359,24 @@ void BuildShowroom() {
 
   GameObject* paintView = Overlay(canvas, "CanvasPAINT");
   garage->CanvasPAINT = paintView;
+  PaintMenu* menu = BuildPaintView(paintView, garage, cam->GetComponent<Camera>());
+
   GameObject* wheel = ui::MakeImage(&paintView->transform(), "ColorPicker", {480, 160}, {200, 200});
   wheel->GetComponent<Image>()->sprite = WheelSprite();
   auto* picker = wheel->AddComponent<ColorPicker>();
   picker->pickerObj =
       ui::MakeImage(&wheel->transform(), "pickerObj", {0, 0}, {16, 16}, Color::black());
-  Text* swatch = ui::MakeLabel(&paintView->transform(), "colorValue", "", {480, 20}, {200, 40}, 22);
-  picker->SetColorPick = [swatch = Ref<Text>(swatch)](Color c) {
+  menu->ColorPicker = wheel;
+  // The picked colour's value goes with the wheel.
+  Text* swatch = ui::MakeLabel(&wheel->transform(), "colorValue", "", {0, -140}, {200, 40}, 22);
+  picker->SetColorPick = [swatch = Ref<Text>(swatch), menu = Ref<PaintMenu>(menu)](Color c) {
     if (Text* t = swatch.get()) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "#%02X%02X%02X", Mathf::RoundToInt(c.r * 255),
                     Mathf::RoundToInt(c.g * 255), Mathf::RoundToInt(c.b * 255));
       t->text = hex;
     }
+    if (PaintMenu* m = menu.get()) m->SetColorPick(c);
   };
 
   // The toast counts down on an object that stays active; its box shows.

@@ -4,6 +4,8 @@
 
 #include "car/car_info_in_game.h"
 #include "garage/car_info.h"
+#include "garage/paint_menu.h"
+#include "garage/texture_painter.h"
 #include "garage/toast.h"
 #include "garage/view_move.h"
 #include "platform/audio/audio.h"
@@ -45,9 +47,6 @@ void SetBar(const Ref<Slider>& bar, float value) {
   if (Slider* s = bar.get()) s->setValue(value / 100.0f, false);
 }
 
-std::string Pick(const char* chinese, const char* english) {
-  return LanguageManager::mLanguage == LanguageManager::Chinese ? chinese : english;
-}
 
 AdService* Ads() {
   Engine* engine = Engine::current();
@@ -226,6 +225,9 @@ void CamGarage::SelectCustumView(int step) {
   if (step == StepView || step < kCarView || step > kPaintView) return;
   PlayClick();
   Play(audioViewMove);
+  // However the paint view is left (save, back, another view), the paint
+  // engine stops with it.
+  if (StepView == kPaintView) Show(paintEngine, false);
   StepView = step;
   ShowOverlay(-1);
   if (Image* disc = guiColorPick.get()) disc->gameObject().SetActive(false);
@@ -267,7 +269,7 @@ void CamGarage::SelectCustumView(int step) {
       rotateView = {5, -140, 0};
       distance = 4.8f;
       ShowOverlay(kPaintView);
-      if (beginPaint) beginPaint();
+      if (PaintMenu* menu = myPainter.get()) menu->BeginPaint();
       break;
   }
   if (onViewShown) onViewShown(step);
@@ -372,7 +374,7 @@ void CamGarage::CallBack() {
           coin();
         } else if (AdService* service = Ads()) {
           service->ShowAlert(
-              Pick("看完整个视频才能获得奖励！", "Watch the full video to get rewarded!"));
+              GarageText("看完整个视频才能获得奖励！", "Watch the full video to get rewarded!"));
         }
       },
       lifeToken());
@@ -386,7 +388,7 @@ void CamGarage::coin() {
   PlayerPrefs::SetInt(PrefKeys::kCoins, Config::COINS);
   PlayerPrefs::Save();
   if (Toast* toast = Config::myToast.get())
-    toast->showToast(Pick("你获得了500金币", "You have Get 500 Coins"));
+    toast->showToast(GarageText("你获得了500金币", "You have Get 500 Coins"));
 }
 
 void CamGarage::clickUpdateGame() {
@@ -461,7 +463,10 @@ void CamGarage::HandleTouches() {
     leftClick = false;
     isRetourAngleNormal = true;
   }
-  if (leftClick && (StepView == kCarView || StepView == kPaintView)) {
+  const PaintMenu* menu = myPainter.get();
+  const TexturePainter* painter = menu ? menu->myTexturePainter.get() : nullptr;
+  const bool painting = painter && painter->isPainting;
+  if (leftClick && (StepView == kCarView || (StepView == kPaintView && !painting))) {
     if (previousY != 0)
       RotateView((touch.position.y - previousY) * TOUCH_SCALE_FACTOR * -0.5f,
                  (touch.position.x - previousX) * TOUCH_SCALE_FACTOR);

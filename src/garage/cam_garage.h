@@ -24,6 +24,7 @@ namespace vantrel {
 
 class AudioSource;
 class CarInfo;
+class PaintMenu;
 class ParticleEmitter;
 class Sprite;
 
@@ -85,8 +86,8 @@ class CamGarage : public Component {
   Ref<AudioSource> audioIAP;
   // The paint engine's object, hidden until the paint view asks for it.
   Ref<GameObject> paintEngine;
-  // Called on entering the paint view; the paint menu sets it.
-  std::function<void()> beginPaint;
+  // The paint view's menu, opened on entering that view.
+  Ref<PaintMenu> myPainter;
   // Called whenever a picker overlay (1 tire, 2 smoke) is shown.
   std::function<void(int)> onViewShown;
   float countViewMove = Mathf::PI;

@@ -10,16 +10,6 @@
 
 namespace vantrel {
 
-namespace {
-std::string Pick(const char* chinese, const char* english) {
-  return LanguageManager::mLanguage == LanguageManager::Chinese ? chinese : english;
-}
-
-void ShowToast(const std::string& text) {
-  if (Toast* toast = Config::myToast.get()) toast->showToast(text);
-}
-}  // namespace
-
 bool PickerRow::isAvailable() const {
   return CoinNeeded == 0 || PlayerPrefs::GetInt(LockKey(), 0) != 0;
 }
@@ -69,7 +59,7 @@ void PickerMenu::OnClickUnlockBT() {
   // The balance is the coin store's: the front end and the showroom spend
   // the same coins.
   if (store.Coins() < need) {
-    ShowToast(Pick("你没有足够的金币", "You have not enough Coins"));
+    ShowToast(GarageText("你没有足够的金币", "You have not enough Coins"));
     return;
   }
   // The key goes in before the debit, whose save commits both: coins are
@@ -111,7 +101,7 @@ void TireMenu::Preview(int i) {
   if (CamGarage* garage = myGarage.get()) garage->ChangeTire(Row(i)->ID);
 }
 
-std::string TireMenu::UnlockedText() const { return Pick("轮胎已解锁！", "Tire unlocked !"); }
+std::string TireMenu::UnlockedText() const { return GarageText("轮胎已解锁！", "Tire unlocked !"); }
 
 // ---------------------------------------------------------------- smoke colours
 
@@ -143,7 +133,7 @@ void SmokeMenu::Preview(int i) {
 }
 
 std::string SmokeMenu::UnlockedText() const {
-  return Pick("尾焰颜色已解锁", "Smoke color unlocked !");
+  return GarageText("尾焰颜色已解锁", "Smoke color unlocked !");
 }
 
 }  // namespace vantrel

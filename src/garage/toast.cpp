@@ -2,6 +2,7 @@
 
 #include "platform/core/time.h"
 #include "state/config.h"
+#include "state/language_manager.h"
 
 namespace vantrel {
 
@@ -26,6 +27,14 @@ void Toast::Update() {
     count = 0;
     if (GameObject* b = box.get()) b->SetActive(false);
   }
+}
+
+void ShowToast(const std::string& text) {
+  if (Toast* toast = Config::myToast.get()) toast->showToast(text);
+}
+
+std::string GarageText(const char* chinese, const char* english) {
+  return LanguageManager::mLanguage == LanguageManager::Chinese ? chinese : english;
 }
 
 }  // namespace vantrel

@@ -29,4 +29,9 @@ class Toast : public Component {
   void Update() override;
 };
 
+// Shows a message on the showroom's toast, when there is one.
+void ShowToast(const std::string& text);
+// The wording of a showroom message in the language of the run.
+std::string GarageText(const char* chinese, const char* english);
+
 }  // namespace vantrel

@@ -70,23 +70,87 @@ void PaintCanvas::RemoveLast(size_t count) {
   if (drawn_ > pending_.size()) compositeFresh_ = false;
 }
 
-const std::shared_ptr<Texture2D>& PaintCanvas::composite() {
-  if (compositeFresh_ && drawn_ == pending_.size()) return composite_;
+void PaintCanvas::SetCursor(const PaintAction& action) { cursor_ = action; }
+
+void PaintCanvas::HideCursor() { cursor_.reset(); }
+
+void PaintCanvas::LiftCursor() {
+  if (!cursorDrawn_) return;
+  cursorDrawn_ = false;
+  if (!compositeFresh_) return;  // the whole composite is redrawn anyway
+  uint8_t* pixels = composite_->mutablePixels().data();
+  const size_t rowBytes = static_cast<size_t>(underBox_.x1 - underBox_.x0 + 1) * 4;
+  const uint8_t* from = under_.data();
+  for (int y = underBox_.y0; y <= underBox_.y1; ++y, from += rowBytes)
+    std::memcpy(pixels + (static_cast<size_t>(y) * width_ + underBox_.x0) * 4, from, rowBytes);
+}
+
+void PaintCanvas::CatchUp() {
+  LiftCursor();
   if (!compositeFresh_) {
     composite_->mutablePixels() = base_->pixels();
     drawn_ = 0;
     compositeFresh_ = true;
   }
   for (; drawn_ < pending_.size(); ++drawn_) Draw(*composite_, pending_[drawn_]);
+}
+
+const std::shared_ptr<Texture2D>& PaintCanvas::composite() {
+  CatchUp();
+  if (cursor_) {
+    underBox_ = Bounds(*cursor_);
+    if (!underBox_.empty()) {
+      const uint8_t* pixels = composite_->pixels().data();
+      const size_t rowBytes = static_cast<size_t>(underBox_.x1 - underBox_.x0 + 1) * 4;
+      under_.resize(rowBytes * static_cast<size_t>(underBox_.y1 - underBox_.y0 + 1));
+      uint8_t* to = under_.data();
+      for (int y = underBox_.y0; y <= underBox_.y1; ++y, to += rowBytes)
+        std::memcpy(to, pixels + (static_cast<size_t>(y) * width_ + underBox_.x0) * 4, rowBytes);
+      Draw(*composite_, *cursor_);
+      cursorDrawn_ = true;
+    }
+  }
   return composite_;
 }
 
 void PaintCanvas::Bake() {
   if (pending_.empty() && compositeFresh_) return;
-  composite();
+  CatchUp();
   base_->mutablePixels() = composite_->pixels();
   pending_.clear();
   drawn_ = 0;
+}
+
+PaintCanvas::TexelBox PaintCanvas::Bounds(const PaintAction& action) const {
+  Vector2 c;
+  float ex = 0, ey = 0;
+  if (const auto* dab = std::get_if<BrushDab>(&action)) {
+    c = UvToTexel(dab->uv);
+    ex = ey = dab->size * 0.5f + 1;
+  } else {
+    const auto& stamp = std::get<DecalStamp>(action);
+    const Texture2D* picture = stamp.decal.get();
+    const float hw = stamp.size * 0.5f;
+    const float hh = picture ? hw * static_cast<float>(picture->height()) /
+                                   static_cast<float>(std::max(1, picture->width()))
+                             : hw;
+    const float rad = stamp.rotation * Mathf::Deg2Rad;
+    const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    c = UvToTexel(stamp.uv);
+    ex = cs * hw + sn * hh + 1;
+    ey = sn * hw + cs * hh + 1;
+  }
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(ex) || !std::isfinite(ey) ||
+      !(ex > 0) || !(ey > 0))
+    return {};
+  // Clamped as floats first: a cursor far off the canvas must not overflow.
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  TexelBox box;
+  box.x0 = static_cast<int>(std::clamp(std::floor(c.x - ex), 0.0f, w));
+  box.y0 = static_cast<int>(std::clamp(std::floor(c.y - ey), 0.0f, h));
+  box.x1 = static_cast<int>(std::clamp(std::ceil(c.x + ex), -1.0f, w - 1));
+  box.y1 = static_cast<int>(std::clamp(std::ceil(c.y + ey), -1.0f, h - 1));
+  return box;
 }
 
 Vector2 PaintCanvas::UvToTexel(Vector2 uv) const {

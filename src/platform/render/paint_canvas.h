@@ -8,13 +8,16 @@
 // are in texels. Placing is cheap (a record); composite() draws what is still
 // pending into the canvas, each action touching only its own square, so the
 // same code paints in the window and headless, and a bake folds the pending
-// actions into the base for good.
+// actions into the base for good. A cursor (the picture under the finger)
+// shows in the composite but never reaches the base: the texels under it are
+// kept aside and put back before anything else is drawn.
 //
 // Threading: main thread only.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -70,13 +73,21 @@ class PaintCanvas {
   // Takes back the newest `count` pending actions (all when fewer remain).
   void RemoveLast(size_t count);
 
-  // Base plus pending actions, brought up to date first; the texture a
+  // The picture under the finger, drawn on top in composite(), never baked;
+  // setting it again moves it.
+  void SetCursor(const PaintAction& action);
+  void HideCursor();
+  bool cursorShown() const { return cursor_.has_value(); }
+
+  // Base plus pending actions (and the cursor), brought up to date first; the texture a
   // renderer shows on the body while painting. Only actions added since the
   // last call are drawn, unless one was taken back or changed.
   const std::shared_ptr<Texture2D>& composite();
 
-  // Folds every pending action into the base in one pass and empties the
-  // pending list; with nothing pending only the (unchanged) base remains.
+  // Folds every pending action into the base and empties the pending list;
+  // with nothing pending only the (unchanged) base remains. Actions already
+  // drawn into the composite are not drawn again, so a bake after frames
+  // that showed the composite costs one copy of the canvas.
   void Bake();
 
   // Texture coordinate to texel coordinate (0..width, 0..height).
@@ -87,6 +98,13 @@ class PaintCanvas {
   float CanvasUnitsToTexels(float units, float orthographicSize) const;
 
  private:
+  struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
+    bool empty() const { return x1 < x0 || y1 < y0; }
+  };
+  TexelBox Bounds(const PaintAction& action) const;
+  void CatchUp();  // composite_ = base_ + every pending action, no cursor
+  void LiftCursor();
   void Draw(Texture2D& target, const PaintAction& action) const;
   void DrawDab(uint8_t* pixels, const BrushDab& dab) const;
   void DrawDecal(uint8_t* pixels, const DecalStamp& stamp) const;
@@ -97,6 +115,10 @@ class PaintCanvas {
   std::vector<PaintAction> pending_;
   size_t drawn_ = 0;            // pending actions already in composite_
   bool compositeFresh_ = true;  // composite_ = base_ + the first drawn_ actions
+  std::optional<PaintAction> cursor_;
+  bool cursorDrawn_ = false;   // composite_ shows cursor_, under_ holds what it covers
+  TexelBox underBox_;
+  std::vector<uint8_t> under_;
 };
 
 }  // namespace vantrel

@@ -217,6 +217,38 @@ TEST(PaintCanvas, TakingBackOrChangingPendingActionsRedrawsFromTheBase) {
   EXPECT_TRUE(Near(canvas.composite()->GetPixel(16, 16), kRed)) << "baked work stays";
 }
 
+TEST(PaintCanvas, TheCursorShowsInTheCompositeButIsNeverBaked) {
+  PaintCanvas canvas(64, 64);
+  canvas.SetBase(Plain(64, 64, kGrey));
+  canvas.AddDab({{0.25f, 0.25f}, 8, kRed, false, 1});
+  canvas.SetCursor(BrushDab{{0.75f, 0.75f}, 10, kBlue, false, 1});
+  EXPECT_TRUE(Near(canvas.composite()->GetPixel(48, 48), kBlue));
+  EXPECT_TRUE(Near(canvas.composite()->GetPixel(16, 16), kRed));
+
+  // Moved: the old place shows what was under it again.
+  canvas.SetCursor(BrushDab{{0.5f, 0.5f}, 10, kBlue, false, 1});
+  EXPECT_TRUE(Near(canvas.composite()->GetPixel(48, 48), kGrey));
+  EXPECT_TRUE(Near(canvas.composite()->GetPixel(32, 32), kBlue));
+
+  // A dab drawn under the cursor survives the cursor moving away.
+  canvas.AddDab({{0.5f, 0.5f}, 6, kGreen, false, 1});
+  (void)canvas.composite();
+  canvas.SetCursor(BrushDab{{0.9f, 0.1f}, 10, kBlue, false, 1});
+  EXPECT_TRUE(Near(canvas.composite()->GetPixel(32, 32), kGreen));
+
+  canvas.Bake();
+  EXPECT_TRUE(Near(canvas.base()->GetPixel(32, 32), kGreen)) << "the last dab is kept";
+  EXPECT_TRUE(Near(canvas.base()->GetPixel(16, 16), kRed));
+  EXPECT_TRUE(Near(canvas.base()->GetPixel(57, 6), kGrey)) << "the cursor is never baked";
+  EXPECT_TRUE(Near(canvas.composite()->GetPixel(57, 6), kBlue)) << "but still shows";
+
+  canvas.HideCursor();
+  EXPECT_EQ(canvas.composite()->pixels(), canvas.base()->pixels());
+  // Far off the canvas: nothing drawn, nothing overflows.
+  canvas.SetCursor(DecalStamp{nullptr, {1e30f, -1e30f}, 1e20f, 45, kBlue, 1});
+  EXPECT_EQ(canvas.composite()->pixels(), canvas.base()->pixels());
+}
+
 TEST(PaintCanvas, ABaseOfAnotherSizeIsResampledToTheCanvas) {
   Texture2D small(2, 2);
   small.SetPixel(0, 0, kBlue);
