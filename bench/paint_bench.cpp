@@ -1,5 +1,8 @@
 // The garage's painting: a bake of 1,000 placing actions into a 1024 x 1024
-// canvas (goal: under one frame, 16.7 ms), and saving the painting as a
+// canvas (goal: under one frame, 16.7 ms), both cold (every action drawn by
+// the bake itself) and as the paint view plays it (each frame draws its new
+// action into the canvas the body shows, so the bake frame draws the last
+// one and folds the canvas into its base), and saving the painting as a
 // quality-75 JPEG next to libjpeg-turbo's own `cjpeg` on the same picture
 // (goal: within 1.1 x of cjpeg's time). cjpeg runs as a subprocess on a PPM
 // written once to a temporary folder; without it (package
@@ -83,6 +86,38 @@ void BM_PaintBake1000Actions(benchmark::State& state) {
                  std::to_string(static_cast<int>(dabSize * 2)) + "; goal 16.7 ms");
 }
 BENCHMARK(BM_PaintBake1000Actions)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// The frame of the automatic bake as the game plays it: 999 actions were
+// each shown in their own frame; the timed frame places the 1000th, shows
+// it and bakes.
+void BM_PaintBakeFrameAsPlayed(benchmark::State& state) {
+  const float dabSize = static_cast<float>(state.range(0));
+  const Texture2D base = Gradient();
+  const auto decal = DecalPicture();
+  PaintCanvas canvas(kSize, kSize);
+  canvas.SetBase(base);
+  canvas.Bake();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kActions - 1; ++i) {
+      const float t = static_cast<float>(i) / kActions;
+      const Vector2 uv{0.5f + 0.4f * std::cos(t * 37), 0.5f + 0.4f * std::sin(t * 23)};
+      if (i % 10 == 9)
+        canvas.AddDecal({decal, uv, dabSize * 2, t * 360, Color(1, 1, 1, 1), 1});
+      else
+        canvas.AddDab({uv, dabSize, Color(t, 0.3f, 1 - t, 1), false, 1});
+      (void)canvas.composite();
+    }
+    state.ResumeTiming();
+    canvas.AddDab({{0.5f, 0.5f}, dabSize, Color(1, 0, 0, 1), false, 1});
+    (void)canvas.composite();
+    canvas.Bake();
+    benchmark::DoNotOptimize(canvas.base()->pixels().data());
+  }
+  state.SetLabel("dabs " + std::to_string(static_cast<int>(dabSize)) + " texels; goal 16.7 ms");
+}
+// 72 texels is the paint view's opening brush, 205 its largest.
+BENCHMARK(BM_PaintBakeFrameAsPlayed)->Arg(16)->Arg(72)->Arg(205)->Unit(benchmark::kMillisecond);
 
 // The painting both savers write: the gradient with 1,000 actions baked in.
 const Texture2D& Painting() {
