@@ -9,16 +9,16 @@
 
 #include "car/car_info_in_game.h"
 #include "car/car_physics.h"
-#include "garage/texture_painter.h"
-#include "platform/core/application.h"
-#include "platform/render/jpeg.h"
-#include "platform/render/texture.h"
 #include "controls/player_move.h"
+#include "garage/texture_painter.h"
 #include "platform/audio/audio.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/render/jpeg.h"
+#include "platform/render/texture.h"
 #include "platform/services/traffic.h"
 #include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
@@ -123,11 +123,11 @@ PathValue ReadPainting(const std::string& id) {
   for (size_t i = 0; i + 3 < px.size(); i += 4)
     for (int k = 0; k < 3; ++k) sum[k] += px[i + k];
   const double n = static_cast<double>(px.size() / 4);
-  return PathValue::Ok({{"decodes", true},
-                        {"width", loaded.texture->width()},
-                        {"height", loaded.texture->height()},
-                        {"mean", {std::lround(sum[0] / n), std::lround(sum[1] / n),
-                                  std::lround(sum[2] / n)}}});
+  return PathValue::Ok(
+      {{"decodes", true},
+       {"width", loaded.texture->width()},
+       {"height", loaded.texture->height()},
+       {"mean", {std::lround(sum[0] / n), std::lround(sum[1] / n), std::lround(sum[2] / n)}}});
 }
 
 PathValue ReadCar(const std::string& field) {

@@ -24,16 +24,11 @@ struct CarData {
 // The first car is the player's from the start; the rest grow dearer with
 // their bars. Every price is within reach of a few evenings of drifting.
 constexpr CarData kCars[kCarCount] = {
-    {"Patrol", 0, 40, 45, 55},
-    {"Interceptor", 3000, 50, 50, 50},
-    {"Highway", 6000, 55, 60, 48},
-    {"Metro", 9000, 58, 55, 62},
-    {"Ghost", 12000, 65, 62, 58},
-    {"Ranger", 16000, 62, 68, 66},
-    {"Pursuit", 20000, 72, 72, 64},
-    {"Sentinel", 25000, 75, 78, 72},
-    {"Vanguard", 32000, 84, 82, 78},
-    {"Apex", 40000, 92, 90, 88},
+    {"Patrol", 0, 40, 45, 55},       {"Interceptor", 3000, 50, 50, 50},
+    {"Highway", 6000, 55, 60, 48},   {"Metro", 9000, 58, 55, 62},
+    {"Ghost", 12000, 65, 62, 58},    {"Ranger", 16000, 62, 68, 66},
+    {"Pursuit", 20000, 72, 72, 64},  {"Sentinel", 25000, 75, 78, 72},
+    {"Vanguard", 32000, 84, 82, 78}, {"Apex", 40000, 92, 90, 88},
 };
 
 }  // namespace

@@ -105,7 +105,8 @@ PaintMenu* BuildPaintView(GameObject* paintView, CamGarage* garage, Camera* came
   garage->myPainter = menu;
 
   menu->txtSelectTool = ui::MakeLabel(paint, "txtSelectTool", "", {0, 300}, {260, 56}, 34);
-  Button* left = ui::MakeButton(paint, "flecheLeft", "<", "<", {-190, 300}, {80, 64}, ui::kBlue, 40);
+  Button* left =
+      ui::MakeButton(paint, "flecheLeft", "<", "<", {-190, 300}, {80, 64}, ui::kBlue, 40);
   Button* right =
       ui::MakeButton(paint, "flecheRight", ">", ">", {190, 300}, {80, 64}, ui::kBlue, 40);
   menu->flecheLeft = &left->gameObject();
@@ -131,16 +132,16 @@ PaintMenu* BuildPaintView(GameObject* paintView, CamGarage* garage, Camera* came
 
   GameObject* toolPaint = Overlay(paint, "toolPaint");
   menu->toolPaint = toolPaint;
-  menu->BrushColor =
-      ui::MakeImage(&toolPaint->transform(), "BrushColor", {350, 20}, {40, 40})->GetComponent<Image>();
+  menu->BrushColor = ui::MakeImage(&toolPaint->transform(), "BrushColor", {350, 20}, {40, 40})
+                         ->GetComponent<Image>();
   menu->BrushSize =
       labelledSlider(&toolPaint->transform(), "BrushSize", "笔刷大小", "Brush size", -70, 0.05f, 1);
   menu->BrushSize->onValueChanged.AddListener([menu](float) { menu->OnBrushSizeChanged(); });
 
   GameObject* toolRepaint = Overlay(paint, "toolRepaint");
   menu->toolRepaint = toolRepaint;
-  menu->RepaintColor = ui::MakeImage(&toolRepaint->transform(), "RepaintColor", {350, 20},
-                                     {40, 40})->GetComponent<Image>();
+  menu->RepaintColor = ui::MakeImage(&toolRepaint->transform(), "RepaintColor", {350, 20}, {40, 40})
+                           ->GetComponent<Image>();
   ui::MakeBilingualLabel(&toolRepaint->transform(), "repaintHint", "点击车身整车重涂",
                          "Touch the car to repaint it all", {480, -50}, {300, 60}, 22);
   for (const Ref<Image>* swatch : {&menu->BrushColor, &menu->RepaintColor})
@@ -150,23 +151,25 @@ PaintMenu* BuildPaintView(GameObject* paintView, CamGarage* garage, Camera* came
   menu->toolDecal = toolDecal;
   menu->DecalRotation = labelledSlider(&toolDecal->transform(), "DecalRotation", "贴花角度",
                                        "Decal rotation", 120, 0, 360);
-  menu->DecalRotation->onValueChanged.AddListener([menu](float) { menu->OnDecalRotationChanged(); });
+  menu->DecalRotation->onValueChanged.AddListener(
+      [menu](float) { menu->OnDecalRotationChanged(); });
   menu->DecalSize = labelledSlider(&toolDecal->transform(), "DecalSize", "贴花大小", "Decal size",
                                    30, 0.05f, 0.6f);
   menu->DecalSize->onValueChanged.AddListener([menu](float) { menu->OnDecalSizeChanged(); });
-  GameObject* strip = ui::MakeImage(&toolDecal->transform(), "ScrollContent", {-560, 20},
-                                    {64, 100}, {0, 0, 0, 0.35f}, "panel");
+  GameObject* strip = ui::MakeImage(&toolDecal->transform(), "ScrollContent", {-560, 20}, {64, 100},
+                                    {0, 0, 0, 0.35f}, "panel");
   menu->ScrollContent = &strip->transform();
   menu->ScrollContentSize = strip->GetComponent<RectTransform>();
-  menu->SelectSprite = ui::MakeImage(&strip->transform(), "SelectSprite", {0, 0}, {56, 56},
-                                     ui::kAccent, "panel")->GetComponent<RectTransform>();
+  menu->SelectSprite =
+      ui::MakeImage(&strip->transform(), "SelectSprite", {0, 0}, {56, 56}, ui::kAccent, "panel")
+          ->GetComponent<RectTransform>();
   for (int i = 0; i < kDecalCount; ++i)
     if (auto decal = Resources::Load<Sprite>(DecalName(i))) menu->allDecals.push_back(decal);
   menu->decalTemplate = [](Transform* parent, int index) -> OneDecal* {
     const float top = (kDecalCount - 1) * PaintMenu::kDecalPitch / 2;
-    Button* b = ui::MakeButton(parent, "decal" + std::to_string(index), "", "",
-                               {0, top - PaintMenu::kDecalPitch * index}, {46, 46},
-                               {1, 1, 1, 0.15f}, 12);
+    Button* b =
+        ui::MakeButton(parent, "decal" + std::to_string(index), "", "",
+                       {0, top - PaintMenu::kDecalPitch * index}, {46, 46}, {1, 1, 1, 0.15f}, 12);
     auto* one = b->gameObject().AddComponent<OneDecal>();
     one->imgDecal =
         ui::MakeImage(&b->transform(), "imgDecal", {0, 0}, {40, 40})->GetComponent<Image>();
@@ -190,18 +193,19 @@ PaintMenu* BuildPaintView(GameObject* paintView, CamGarage* garage, Camera* came
 // An operation of one whole-number argument.
 template <class T>
 void BindIntOperation(const char* type, const char* op, std::string (*fn)(T&, int)) {
-  OperationRegistry::Bind<T>(
-      type, op, [fn](T& target, const OperationRegistry::Args& args) -> std::string {
-        if (args.size() != 1) return "expects one whole number";
-        try {
-          size_t used = 0;
-          const int value = std::stoi(args[0], &used);
-          if (used != args[0].size()) return "not a whole number: " + args[0];
-          return fn(target, value);
-        } catch (...) {
-          return "not a whole number: " + args[0];
-        }
-      });
+  OperationRegistry::Bind<T>(type, op,
+                             [fn](T& target, const OperationRegistry::Args& args) -> std::string {
+                               if (args.size() != 1) return "expects one whole number";
+                               try {
+                                 size_t used = 0;
+                                 const int value = std::stoi(args[0], &used);
+                                 if (used != args[0].size())
+                                   return "not a whole number: " + args[0];
+                                 return fn(target, value);
+                               } catch (...) {
+                                 return "not a whole number: " + args[0];
+                               }
+                             });
 }
 
 void BindOperations() {

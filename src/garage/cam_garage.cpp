@@ -47,7 +47,6 @@ void SetBar(const Ref<Slider>& bar, float value) {
   if (Slider* s = bar.get()) s->setValue(value / 100.0f, false);
 }
 
-
 AdService* Ads() {
   Engine* engine = Engine::current();
   return engine ? &engine->service<AdService>() : nullptr;

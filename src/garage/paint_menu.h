@@ -31,7 +31,7 @@ class TexturePainter;
 class PaintMenu : public Component {
  public:
   static constexpr int kTools = 4;
-  static constexpr int kEffects = 4;  // reflection cube maps 0 .. kEffects - 1
+  static constexpr int kEffects = 4;                // reflection cube maps 0 .. kEffects - 1
   static constexpr float kDecalPitch = 100 * 0.5f;  // height of one decal row
 
   Ref<TexturePainter> myTexturePainter;

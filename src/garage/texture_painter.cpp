@@ -121,7 +121,8 @@ bool TexturePainter::SaveTexture(bool saveOnHdd, std::string* error) {
       if (error) *error = why;
     }
   }
-  Invoke("ShowCursor", [this] { ShowCursor(); }, kShowCursorDelay);
+  Invoke(
+      "ShowCursor", [this] { ShowCursor(); }, kShowCursorDelay);
   return written;
 }
 

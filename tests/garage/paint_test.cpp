@@ -95,7 +95,8 @@ TEST_F(PaintTest, TheBodyShowsTheCanvasAndATouchOnItHitsTheBody) {
 
 }  // namespace
 }  // namespace vantrel
-namespace vantrel { namespace {
+namespace vantrel {
+namespace {
 int ChangedTexels(const Texture2D& a, const Texture2D& b) {
   int n = 0;
   for (size_t i = 0; i < a.pixels().size(); i += 4)
@@ -110,60 +111,90 @@ TEST_F(PaintTest, DebugDecal) {
   Touch(TouchPhase::Ended, OnCar());
   ASSERT_EQ(painter->allBrushes.size(), 1u);
   const auto& st = std::get<DecalStamp>(painter->canvas().pending()[0]);
-  printf("uv %f %f size %f rot %f decal %p\n", st.uv.x, st.uv.y, st.size, st.rotation, (void*)st.decal.get());
+  printf("uv %f %f size %f rot %f decal %p\n", st.uv.x, st.uv.y, st.size, st.rotation,
+         (void*)st.decal.get());
   RunFrames(1);
   printf("changed %d\n", ChangedTexels(*painter->canvasTexture(), *painter->bakedTexture()));
 }
-}}
+}  // namespace
+}  // namespace vantrel
 #include "content/car_body.h"
 #include "platform/physics/physics.h"
-namespace vantrel { namespace {
+namespace vantrel {
+namespace {
 TEST_F(PaintTest, DebugUv) {
   const CarBody& body = GetCarBody(1);
-  for (Vector3 local : {Vector3{0, 0.72f, 1.2f}, Vector3{0.82f, 0.45f, 0.5f}, Vector3{-0.82f, 0.45f, 0.5f}, Vector3{0, 1.2f, -0.25f}}) {
+  for (Vector3 local : {Vector3{0, 0.72f, 1.2f}, Vector3{0.82f, 0.45f, 0.5f},
+                        Vector3{-0.82f, 0.45f, 0.5f}, Vector3{0, 1.2f, -0.25f}}) {
     const Camera* camera = painter->sceneCamera.get();
     const Vector3 world = garage->CurrentInfo()->transform().TransformPoint(local);
     const Vector3 p = camera->WorldToScreenPoint(world);
     Ray ray = camera->ScreenPointToRay({p.x, p.y});
     RaycastHit hit;
     bool ok = Physics::Raycast(ray.origin, ray.direction, hit, 200, 1 << kPaintBodyLayer);
-    printf("local %.2f %.2f %.2f screen %.1f %.1f hit %d point %.2f %.2f %.2f uv %.3f %.3f tri %d\n", local.x, local.y, local.z, p.x, p.y, ok, hit.point.x, hit.point.y, hit.point.z, hit.textureCoord.x, hit.textureCoord.y, hit.triangleIndex);
-    for (const auto& f : body.faces) if (f.island.Contains(hit.textureCoord)) printf("   island of %s centre %.2f %.2f %.2f\n", f.name.c_str(), f.center.x, f.center.y, f.center.z);
+    printf(
+        "local %.2f %.2f %.2f screen %.1f %.1f hit %d point %.2f %.2f %.2f uv %.3f %.3f tri %d\n",
+        local.x, local.y, local.z, p.x, p.y, ok, hit.point.x, hit.point.y, hit.point.z,
+        hit.textureCoord.x, hit.textureCoord.y, hit.triangleIndex);
+    for (const auto& f : body.faces)
+      if (f.island.Contains(hit.textureCoord))
+        printf("   island of %s centre %.2f %.2f %.2f\n", f.name.c_str(), f.center.x, f.center.y,
+               f.center.z);
   }
 }
-}}
-namespace vantrel { namespace {
+}  // namespace
+}  // namespace vantrel
+namespace vantrel {
+namespace {
 TEST_F(PaintTest, DebugPose) {
   MeshCollider* c = painter->bodyCollider.get();
   ASSERT_NE(c, nullptr);
-  Vector3 p = c->transform().position(); Vector3 s = c->transform().lossyScale(); Vector3 e = c->transform().eulerAngles();
-  printf("collider obj %s pos %.2f %.2f %.2f scale %.2f %.2f %.2f euler %.1f %.1f %.1f\n", c->gameObject().name().c_str(), p.x,p.y,p.z,s.x,s.y,s.z,e.x,e.y,e.z);
+  Vector3 p = c->transform().position();
+  Vector3 s = c->transform().lossyScale();
+  Vector3 e = c->transform().eulerAngles();
+  printf("collider obj %s pos %.2f %.2f %.2f scale %.2f %.2f %.2f euler %.1f %.1f %.1f\n",
+         c->gameObject().name().c_str(), p.x, p.y, p.z, s.x, s.y, s.z, e.x, e.y, e.z);
   Rigidbody* rb = c->GetComponent<Rigidbody>();
-  Vector3 q = rb->position(); printf("rb pos %.2f %.2f %.2f\n", q.x,q.y,q.z);
-  Vector3 cp = garage->CurrentInfo()->transform().position(); printf("car %.2f %.2f %.2f name %s\n", cp.x,cp.y,cp.z, garage->CurrentInfo()->gameObject().name().c_str());
+  Vector3 q = rb->position();
+  printf("rb pos %.2f %.2f %.2f\n", q.x, q.y, q.z);
+  Vector3 cp = garage->CurrentInfo()->transform().position();
+  printf("car %.2f %.2f %.2f name %s\n", cp.x, cp.y, cp.z,
+         garage->CurrentInfo()->gameObject().name().c_str());
   auto hits = Physics::RaycastAll({0, 5, 1.2f}, {0, -1, 0}, 10, ~0);
-  for (auto& h : hits) printf("down hit %s at %.2f %.2f %.2f\n", h.collider->gameObject().name().c_str(), h.point.x, h.point.y, h.point.z);
+  for (auto& h : hits)
+    printf("down hit %s at %.2f %.2f %.2f\n", h.collider->gameObject().name().c_str(), h.point.x,
+           h.point.y, h.point.z);
 }
-}}
-namespace vantrel { namespace {
+}  // namespace
+}  // namespace vantrel
+namespace vantrel {
+namespace {
 TEST_F(PaintTest, DebugUvConsistency) {
   const Mesh& mesh = *painter->bodyCollider->sharedMesh();
   printf("verts %zu uv %zu tris %d\n", mesh.vertices.size(), mesh.uv.size(), mesh.triangleCount());
   for (Vector3 from : {Vector3{0, 5, 1.2f}, Vector3{0, 5, -1.5f}, Vector3{5, 0.3f, 0.5f}}) {
     RaycastHit h;
-    Vector3 dir = from.y > 1 ? Vector3{0,-1,0} : Vector3{-1,0,0};
-    if (!Physics::Raycast(from, dir, h, 10, ~0)) { printf("miss\n"); continue; }
+    Vector3 dir = from.y > 1 ? Vector3{0, -1, 0} : Vector3{-1, 0, 0};
+    if (!Physics::Raycast(from, dir, h, 10, ~0)) {
+      printf("miss\n");
+      continue;
+    }
     Vector2 uv = h.textureCoord;
-    printf("hit %.2f %.2f %.2f tri %d uv %.3f %.3f\n", h.point.x,h.point.y,h.point.z,h.triangleIndex,uv.x,uv.y);
+    printf("hit %.2f %.2f %.2f tri %d uv %.3f %.3f\n", h.point.x, h.point.y, h.point.z,
+           h.triangleIndex, uv.x, uv.y);
     for (int t = 0; t < mesh.triangleCount(); ++t) {
-      uint32_t i0=mesh.triangles[t*3], i1=mesh.triangles[t*3+1], i2=mesh.triangles[t*3+2];
-      Vector2 a=mesh.uv[i0], b=mesh.uv[i1], c=mesh.uv[i2];
-      float d=(b.y-c.y)*(a.x-c.x)+(c.x-b.x)*(a.y-c.y); if (d==0) continue;
-      float l0=((b.y-c.y)*(uv.x-c.x)+(c.x-b.x)*(uv.y-c.y))/d, l1=((c.y-a.y)*(uv.x-c.x)+(a.x-c.x)*(uv.y-c.y))/d, l2=1-l0-l1;
-      if (l0<-1e-4||l1<-1e-4||l2<-1e-4) continue;
-      Vector3 p = mesh.vertices[i0]*l0+mesh.vertices[i1]*l1+mesh.vertices[i2]*l2;
-      printf("   uv in tri %d -> %.2f %.2f %.2f\n", t, p.x,p.y,p.z);
+      uint32_t i0 = mesh.triangles[t * 3], i1 = mesh.triangles[t * 3 + 1],
+               i2 = mesh.triangles[t * 3 + 2];
+      Vector2 a = mesh.uv[i0], b = mesh.uv[i1], c = mesh.uv[i2];
+      float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+      if (d == 0) continue;
+      float l0 = ((b.y - c.y) * (uv.x - c.x) + (c.x - b.x) * (uv.y - c.y)) / d,
+            l1 = ((c.y - a.y) * (uv.x - c.x) + (a.x - c.x) * (uv.y - c.y)) / d, l2 = 1 - l0 - l1;
+      if (l0 < -1e-4 || l1 < -1e-4 || l2 < -1e-4) continue;
+      Vector3 p = mesh.vertices[i0] * l0 + mesh.vertices[i1] * l1 + mesh.vertices[i2] * l2;
+      printf("   uv in tri %d -> %.2f %.2f %.2f\n", t, p.x, p.y, p.z);
     }
   }
 }
-}}
+}  // namespace
+}  // namespace vantrel

@@ -116,7 +116,7 @@ class PaintCanvas {
   size_t drawn_ = 0;            // pending actions already in composite_
   bool compositeFresh_ = true;  // composite_ = base_ + the first drawn_ actions
   std::optional<PaintAction> cursor_;
-  bool cursorDrawn_ = false;   // composite_ shows cursor_, under_ holds what it covers
+  bool cursorDrawn_ = false;  // composite_ shows cursor_, under_ holds what it covers
   TexelBox underBox_;
   std::vector<uint8_t> under_;
 };
