@@ -99,21 +99,27 @@ for kill in $(seq 1 "$kills"); do
     >"$out" 2>"$work/err-$kill.txt" &
   pid=$!
   if [ "$kill" -le 2 ]; then
-    # The first kills come early, before any save may have happened.
-    sleep "0.$((RANDOM % 10))"
+    # The first kills come early, often before the first save is done.
+    delay=0.$((RANDOM % 10))
   else
     # The others wait for the first save of the run, then let it go on for
     # a random part of a second: the next saves are somewhere in there.
     while kill -0 "$pid" 2>/dev/null && ! grep -q '"get":"scene"' "$out"; do sleep 0.02; done
-    sleep "0.$(printf '%03d' $((RANDOM % 1000)))"
+    delay=0.$(printf '%03d' $((RANDOM % 1000)))
   fi
+  sleep "$delay"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   if grep -q '"get":"scene"' "$out"; then saved=yes; fi
   if grep -q '^{"error"' "$out"; then fail "$kill" "a script line failed: $(grep -m1 '^{"error"' "$out")"; fi
   check_game_read "$kill" "$out"
   check_picture "$kill" "$saved"
-  if [ -e "$picture.tmp" ]; then left_temporaries=$((left_temporaries + 1)); fi
+  temporary=no
+  if [ -e "$picture.tmp" ]; then
+    temporary=yes
+    left_temporaries=$((left_temporaries + 1))
+  fi
+  echo "kill $kill after ${delay}s: picture $(stat -c %s "$picture" 2>/dev/null || echo none), temporary $temporary"
 done
 
 # The picture the last kill left, as the game reads it.
