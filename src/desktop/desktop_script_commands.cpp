@@ -9,6 +9,13 @@
 //                            frames until both reached the game (two)
 //   mouse down|up X Y        press or release the left button at pixel (X, Y),
 //                            origin bottom left, through the event queue; one frame
+//   mouse move X Y           move the mouse to pixel (X, Y) (a drag while the
+//                            button is down); one frame
+//   finger down|move|up ID X Y
+//                            a touch screen's finger ID (any number; the game
+//                            numbers fingers 1, 2, ... as they go down) pressed,
+//                            moved or lifted at pixel (X, Y), origin bottom left,
+//                            as SDL's finger events; one frame
 //   keyboard KEY down|up     press or release a key (Up, Down, Left, Right, W, A,
 //                            S, D, Escape, Space, Return) through the event
 //                            queue; runs one frame
@@ -18,6 +25,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -60,6 +68,30 @@ void PushMouse(Uint32 type, Vector2 pixel) {
   SDL_PushEvent(&button);
 }
 
+// Pushes a finger event of the one touch screen scripts have; SDL gives
+// finger places as 0..1 of the window, y from the top.
+void PushFinger(Uint32 type, SDL_FingerID finger, Vector2 pixel) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = pixel.x / static_cast<float>(gFrontEnd->width());
+  e.tfinger.y = 1 - pixel.y / static_cast<float>(gFrontEnd->height());
+  e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+  e.tfinger.windowID = SDL_GetWindowID(gFrontEnd->window());
+  SDL_PushEvent(&e);
+}
+
+bool ParsePixel(const ScriptWord& xWord, const ScriptWord& yWord, Vector2& pixel) {
+  char* end = nullptr;
+  const float x = std::strtof(xWord.text.c_str(), &end);
+  if (!end || *end || xWord.text.empty()) return false;
+  const float y = std::strtof(yWord.text.c_str(), &end);
+  if (!end || *end || yWord.text.empty() || !std::isfinite(x) || !std::isfinite(y)) return false;
+  pixel = Vector2(x, y);
+  return true;
+}
+
 // Delivers the queued events through the router and runs one frame.
 void DeliverAndRun(ScriptRunner& r) {
   gFrontEnd->PumpEvents(true);
@@ -90,17 +122,29 @@ std::string CmdMouse(ScriptRunner& r, const std::string&, const Words& w) {
     DeliverAndRun(r);
     return {};
   }
-  if (w.size() == 4 && (w[1].text == "down" || w[1].text == "up")) {
-    char* end = nullptr;
-    const float x = std::strtof(w[2].text.c_str(), &end);
-    if (!end || *end) return "usage: mouse down|up X Y";
-    const float y = std::strtof(w[3].text.c_str(), &end);
-    if (!end || *end || !std::isfinite(x) || !std::isfinite(y)) return "usage: mouse down|up X Y";
-    PushMouse(w[1].text == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, Vector2(x, y));
+  static const std::map<std::string, Uint32> kActions = {
+      {"down", SDL_MOUSEBUTTONDOWN}, {"up", SDL_MOUSEBUTTONUP}, {"move", SDL_MOUSEMOTION}};
+  Vector2 pixel;
+  if (w.size() == 4 && kActions.count(w[1].text) && ParsePixel(w[2], w[3], pixel)) {
+    PushMouse(kActions.at(w[1].text), pixel);
     DeliverAndRun(r);
     return {};
   }
-  return "usage: mouse click PATH or mouse down|up X Y";
+  return "usage: mouse click PATH or mouse down|up|move X Y";
+}
+
+std::string CmdFinger(ScriptRunner& r, const std::string&, const Words& w) {
+  static const std::map<std::string, Uint32> kActions = {
+      {"down", SDL_FINGERDOWN}, {"move", SDL_FINGERMOTION}, {"up", SDL_FINGERUP}};
+  static const char* kUsage = "usage: finger down|move|up ID X Y";
+  if (w.size() != 5 || !kActions.count(w[1].text)) return kUsage;
+  char* end = nullptr;
+  const long long id = std::strtoll(w[2].text.c_str(), &end, 10);
+  Vector2 pixel;
+  if (w[2].text.empty() || !end || *end || !ParsePixel(w[3], w[4], pixel)) return kUsage;
+  PushFinger(kActions.at(w[1].text), static_cast<SDL_FingerID>(id), pixel);
+  DeliverAndRun(r);
+  return {};
 }
 
 std::string CmdKeyboard(ScriptRunner& r, const std::string&, const Words& w) {
@@ -130,6 +174,7 @@ void RegisterDesktopScriptCommands(DesktopFrontEnd& frontEnd) {
   ScriptRunner::RegisterCommand("screenshot", CmdScreenshot);
   ScriptRunner::RegisterCommand("mouse", CmdMouse);
   ScriptRunner::RegisterCommand("keyboard", CmdKeyboard);
+  ScriptRunner::RegisterCommand("finger", CmdFinger);
 }
 
 }  // namespace vantrel

@@ -2,15 +2,23 @@
 // CTest): the home screen draws its panel, a mouse click on the play button
 // travels through the window's events into the game scene, an arrow key
 // reaches the game as a press and a release, and the driving frame shows
-// the car; the `vantrel` command saves screenshots both with --screenshot
-// and from a script run in the window.
+// the car; a mouse drag and a finger drag in the showroom's paint view
+// paint the car body; the `vantrel` command saves screenshots both with
+// --screenshot and from a script run in the window.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "app/game_options.h"
 #include "app/game_session.h"
@@ -18,8 +26,13 @@
 #include "desktop/png_reader.h"
 #include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
+#include "garage/cam_garage.h"
+#include "garage/paint_menu.h"
+#include "garage/texture_painter.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/render.h"
 #include "platform/services/led_sign.h"
 #include "platform/ui/gui.h"
@@ -57,6 +70,28 @@ double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
     if (d > 24) ++changed;
   }
   return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
+}
+
+// The share of pixels that changed clearly between two frames (rows bottom
+// up, `width` pixels each) inside the square of half-size `radius` around a
+// pixel, origin bottom left.
+double ChangedShareAround(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width,
+                          Vector2 centre, int radius) {
+  if (a.size() != b.size() || a.empty() || width <= 0) return 0;
+  const int height = static_cast<int>(a.size() / 4 / static_cast<size_t>(width));
+  size_t changed = 0, seen = 0;
+  for (int y = static_cast<int>(centre.y) - radius; y <= static_cast<int>(centre.y) + radius; ++y) {
+    for (int x = static_cast<int>(centre.x) - radius; x <= static_cast<int>(centre.x) + radius;
+         ++x) {
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int{a[i + k]} - int{b[i + k]}));
+      ++seen;
+      if (d > 24) ++changed;
+    }
+  }
+  return seen ? static_cast<double>(changed) / static_cast<double>(seen) : 0;
 }
 
 class DesktopWindowTest : public ::testing::Test {
@@ -122,6 +157,30 @@ class DesktopWindowTest : public ::testing::Test {
     e.button.y = static_cast<int>((front_->height() - pixel.y) / front_->pixelScale());
     SDL_PushEvent(&e);
   }
+  // The pointer moving with the left button held, as the window system
+  // reports a drag.
+  void PushMouseMotion(Vector2 pixel) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(front_->window());
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<int>(pixel.x / front_->pixelScale());
+    e.motion.y = static_cast<int>((front_->height() - pixel.y) / front_->pixelScale());
+    SDL_PushEvent(&e);
+  }
+  // A finger of a touch screen: SDL gives its place as 0..1 of the window,
+  // y from the top.
+  void PushFinger(Uint32 type, SDL_FingerID finger, Vector2 pixel) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = pixel.x / static_cast<float>(front_->width());
+    e.tfinger.y = 1 - pixel.y / static_cast<float>(front_->height());
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+    e.tfinger.windowID = SDL_GetWindowID(front_->window());
+    SDL_PushEvent(&e);
+  }
   void PushKey(SDL_Scancode code, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -154,6 +213,78 @@ class DesktopWindowTest : public ::testing::Test {
     PushMouse(SDL_MOUSEBUTTONUP, centre);
     for (int i = 0; i < 240 && engine().activeSceneName() != "GameScene"; ++i) Frames(1);
     ASSERT_EQ(engine().activeSceneName(), "GameScene");
+  }
+
+  void ClickWidget(const std::string& panel, const std::string& name) {
+    GameObject* root = PanelRoot(panel);
+    ASSERT_NE(root, nullptr) << panel;
+    GameObject* widget = ui::FindDescendant(*root, name);
+    ASSERT_NE(widget, nullptr) << panel << "/" << name;
+    const Vector2 centre = widget->GetComponent<RectTransform>()->ScreenCenter();
+    PushMouse(SDL_MOUSEBUTTONDOWN, centre);
+    PushMouse(SDL_MOUSEBUTTONUP, centre);
+    Frames(2);
+  }
+
+  // From the home screen through the shop and the showroom into the paint
+  // view, once the camera has moved there; the painter of the view.
+  TexturePainter* OpenPaintView() {
+    Seconds(1.5f);
+    EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+    ClickWidget("MainPanel", "shopBtn");
+    Seconds(3);
+    ClickWidget("GaragePanel", "showroomBtn");
+    for (int i = 0; i < 300 && engine().activeSceneName() != "Garage"; ++i) Frames(1);
+    EXPECT_EQ(engine().activeSceneName(), "Garage");
+    Seconds(1);
+    CamGarage* garage = FindObjectOfType<CamGarage>();
+    if (!garage) {
+      ADD_FAILURE() << "no showroom camera";
+      return nullptr;
+    }
+    garage->CustumPaintBT();
+    Seconds(2);
+    PaintMenu* menu = garage->myPainter.get();
+    TexturePainter* painter = menu ? menu->myTexturePainter.get() : nullptr;
+    if (!painter || !painter->sceneCamera) ADD_FAILURE() << "the paint view has no painter";
+    return painter && painter->sceneCamera ? painter : nullptr;
+  }
+
+  // A row of `n` whole pixels `step` apart, left to right, where every
+  // point is a press on the painted body and on no control of the overlay.
+  // The search starts where the body's centre shows and widens around it
+  // and the middle of the window.
+  std::vector<Vector2> StrokeOnBody(const TexturePainter& painter, int n, int step) {
+    auto paints = [&](Vector2 p) {
+      Vector3 uv;
+      const EventSystem* events = EventSystem::current();
+      return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(front_->width()) &&
+             p.y < static_cast<float>(front_->height()) && painter.HitTestUVPosition(p, uv) &&
+             !(events && events->IsPointerOverInteractable(p));
+    };
+    std::vector<Vector2> centres;
+    if (const MeshCollider* body = painter.bodyCollider.get()) {
+      const Vector3 s = painter.sceneCamera->WorldToScreenPoint(body->transform().position());
+      if (s.z > 0) centres.emplace_back(s.x, s.y);
+    }
+    centres.emplace_back(front_->width() / 2.0f, front_->height() / 2.0f);
+    for (Vector2 centre : centres) {
+      // Whole pixels: the mouse reports whole window points.
+      centre = Vector2(std::floor(centre.x), std::floor(centre.y));
+      for (int ring = 0; ring <= 12; ++ring) {
+        for (int gy = -ring; gy <= ring; ++gy) {
+          for (int gx = -ring; gx <= ring; ++gx) {
+            if (std::max(std::abs(gx), std::abs(gy)) != ring) continue;
+            const Vector2 start = centre + Vector2(gx * 12.0f, gy * 12.0f);
+            std::vector<Vector2> row;
+            for (int k = 0; k < n && paints(start + Vector2(static_cast<float>(k * step), 0)); ++k)
+              row.push_back(start + Vector2(static_cast<float>(k * step), 0));
+            if (static_cast<int>(row.size()) == n) return row;
+          }
+        }
+      }
+    }
+    return {};
   }
 
   static DesktopFrontEnd* front_;
@@ -222,6 +353,86 @@ TEST_F(DesktopWindowTest, ArrowKeyReachesTheGameAndTheDrivingFrameShowsTheCar) {
   for (GameObject* go : hidden) go->SetActive(true);
   EXPECT_GT(VariedShare(world), 0.05);
   EXPECT_GT(ChangedShare(world, withoutCar), 0.003) << "the car is not in the picture";
+}
+
+// The paint view reads the first touch of the frame: a drag of the mouse
+// (finger 0) and one of a touch screen's finger (finger 1) both arrive
+// through the window's event queue and paint the body, one dab a frame, as
+// one stroke each, and the window's picture shows the paint where the drag
+// went.
+TEST_F(DesktopWindowTest, MouseAndFingerDragsPaintTheCarInThePaintView) {
+  TexturePainter* painter = OpenPaintView();
+  ASSERT_NE(painter, nullptr);
+  ASSERT_EQ(painter->mode, Painter_BrushMode::PAINT);
+  constexpr int kDabs = 6;
+  const std::vector<Vector2> stroke = StrokeOnBody(*painter, kDabs, 6);
+  ASSERT_EQ(stroke.size(), static_cast<size_t>(kDabs)) << "no row of points on the car body";
+  const Vector2 middle = (stroke.front() + stroke.back()) * 0.5f;
+  const int radius = static_cast<int>(stroke.back().x - stroke.front().x) / 2 + 8;
+
+  // Each drag in its own colour, so the second shows over the first.
+  struct Drag {
+    const char* device;
+    Color colour;
+    Uint32 down, move, up;
+  };
+  const Drag drags[] = {
+      {"mouse", Color(1, 0, 0, 1), SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP},
+      {"finger", Color(0, 1, 0, 1), SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP},
+  };
+  for (const Drag& drag : drags) {
+    SCOPED_TRACE(drag.device);
+    const bool mouse = drag.down == SDL_MOUSEBUTTONDOWN;
+    auto push = [&](Uint32 type, Vector2 at) {
+      if (!mouse) {
+        PushFinger(type, 42, at);
+      } else if (type == SDL_MOUSEMOTION) {
+        PushMouseMotion(at);
+      } else {
+        PushMouse(type, at);
+      }
+    };
+    painter->SetBrushColor(drag.colour);
+    Frames(10);
+    const std::vector<uint8_t> before = Picture();
+    Frames(10);
+    // Nothing else moves there (the camera has arrived): a change after the
+    // drag is the paint.
+    ASSERT_LT(ChangedShareAround(before, Picture(), front_->width(), middle, radius), 0.01);
+    const size_t dabsBefore = painter->allBrushes.size();
+
+    push(drag.down, stroke.front());
+    Frames(1);
+    EXPECT_TRUE(painter->isPainting);
+    for (size_t k = 1; k < stroke.size(); ++k) {
+      push(drag.move, stroke[k]);
+      Frames(1);
+    }
+    push(drag.up, stroke.back());
+    Frames(1);
+    EXPECT_FALSE(painter->isPainting);
+    Frames(5);
+
+    ASSERT_EQ(painter->allBrushes.size(), dabsBefore + kDabs);
+    // One stroke: the dabs count 1, 2, ... from its press, so an undo takes
+    // all of it back at once; each lies where the pointer was in its frame,
+    // in the drag's colour.
+    for (int k = 0; k < kDabs; ++k) {
+      const SaveBrushAndNb& record = painter->allBrushes[dabsBefore + k];
+      EXPECT_EQ(record.nbBrushed, k + 1);
+      const auto* dab = std::get_if<BrushDab>(&painter->canvas().pending().at(record.tBrush));
+      ASSERT_NE(dab, nullptr);
+      Vector3 at;
+      ASSERT_TRUE(painter->HitTestUVPosition(stroke[k], at));
+      EXPECT_NEAR(dab->uv.x, at.x + painter->canvasOrthoSize, 1e-3) << "dab " << k;
+      EXPECT_NEAR(dab->uv.y, at.y + painter->canvasOrthoSize, 1e-3) << "dab " << k;
+      EXPECT_EQ(dab->color.g, drag.colour.g);
+    }
+    EXPECT_EQ(painter->allBrushes.back().nbBrushed, kDabs);
+    const std::vector<uint8_t> after = Picture();
+    EXPECT_GT(ChangedShareAround(before, after, front_->width(), middle, radius), 0.05)
+        << "the paint does not show where the drag went";
+  }
 }
 
 // Draws one red square with the immediate-mode GUI, origin top left.
@@ -370,6 +581,45 @@ TEST(DesktopCommandTest, ScriptRunsInTheWindowWithItsOwnCommands) {
   ASSERT_EQ(png.error, "");
   EXPECT_EQ(png.width, 640);
   EXPECT_GT(VariedShare(png.rgba), 0.05);
+}
+
+// The window's drag commands in the showroom's paint view: a mouse drag and
+// a finger drag each paint one stroke of a dab a frame on the car body.
+TEST(DesktopCommandTest, ScriptDragsOfTheMouseAndAFingerPaintTheCar) {
+  if (!DesktopFrontEnd::DisplayAvailable()) GTEST_SKIP() << "no display";
+  const fs::path dir = WorkDir("window-script-paint");
+  {
+    std::ofstream script(dir / "paint.vds");
+    script << "seconds 1.5\n"
+              "mouse click MainPanel/shopBtn\n"
+              "seconds 3\n"
+              "mouse click GaragePanel/showroomBtn\n"
+              "seconds 1\n"
+              "expect scene Garage\n"
+              "call CamGarage.CustumPaintBT\n"
+              "seconds 1.5\n"
+              "mouse down 425 100\n"
+              "mouse move 427 101\n"
+              "mouse move 429 102\n"
+              "mouse up 429 102\n"
+              "expect painter.allBrushes 3\n"
+              "expect painter.lastNbBrushed 3\n"
+              "finger down 9 280 200\n"
+              "finger move 9 282 201\n"
+              "finger up 9 282 201\n"
+              "expect painter.allBrushes 5\n"
+              "expect painter.lastNbBrushed 2\n"
+              "expect painter.isPainting false\n";
+  }
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(RunVantrel("--script \"" + (dir / "paint.vds").string() + "\" --data-dir \"" +
+                       (dir / "data").string() + "\" --language en --screen 640x360 > \"" +
+                       out.string() + "\""),
+            0);
+  std::ifstream printed(out);
+  const std::string text((std::istreambuf_iterator<char>(printed)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("\"error\""), std::string::npos) << text;
 }
 
 }  // namespace
