@@ -11,7 +11,9 @@
 #include "platform/core/input.h"
 #include "platform/core/operations.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics.h"
 #include "platform/store/preferences.h"
+#include "state/config.h"
 #include "state/config_fields.h"
 
 namespace vantrel {
@@ -227,6 +229,33 @@ std::string CmdAutopilot(ScriptRunner&, const std::string&, const Words& w) {
   return "";
 }
 
+// Puts the player's car at a point, at rest, facing YAW degrees (default:
+// as it faced), as a respawn would: a shortcut to a place a test needs.
+std::string CmdPlace(ScriptRunner&, const std::string&, const Words& w) {
+  double p[4] = {0, 0, 0, 0};
+  const bool shaped = w.size() == 4 || w.size() == 5;
+  for (size_t i = 1; shaped && i < w.size(); ++i)
+    if (!ParseFloat(w[i].text, p[i - 1]) || std::fabs(p[i - 1]) > 1e5)
+      return "usage: place X Y Z [YAW] (metres, degrees)";
+  if (!shaped) return "usage: place X Y Z [YAW] (metres, degrees)";
+  GameObject* car = GameObject::Find("Player");
+  if (!car) return "no player's car to place";
+  const Vector3 at(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
+  const Quaternion facing = w.size() == 5 ? Quaternion::Euler(0, static_cast<float>(p[3]), 0)
+                                          : car->transform().rotation();
+  car->transform().setPosition(at);
+  car->transform().setRotation(facing);
+  if (auto* body = car->GetComponent<Rigidbody>()) {
+    body->setPosition(at);
+    body->setRotation(facing);
+    body->setVelocity(Vector3::zero());
+    body->setAngularVelocity(Vector3::zero());
+  }
+  // What stands near the car is shown again from the next frame on.
+  Config::refreshObjectQualityTime = 999;
+  return {};
+}
+
 std::string CmdFrames(ScriptRunner& r, const std::string&, const Words& w) {
   int64_t n = 0;
   if (w.size() != 2 || !ParseInt64(w[1].text, n) || n < 0 || n > 100000000)
@@ -385,6 +414,7 @@ void ScriptRunner::RegisterCoreCommands() {
   RegisterCommand("get", CmdGet);
   RegisterCommand("expect", CmdExpect);
   RegisterCommand("autopilot", CmdAutopilot);
+  RegisterCommand("place", CmdPlace);
 }
 
 }  // namespace vantrel

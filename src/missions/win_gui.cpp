@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "missions/achievement.h"
 #include "missions/manage_mission.h"
 #include "platform/audio/audio.h"
 #include "platform/core/resources.h"
@@ -121,13 +122,10 @@ void WinGui::RecordResult() {
 
   // At most one achievement per win: the first one not yet reached whose
   // total the new balance meets.
-  for (int i = 0; i < 5; ++i) {
-    const std::string key = PrefKeys::Achievement(i + 1);
-    if (PlayerPrefs::GetInt(key, 0) == 0 && Config::COINS >= kAchievementCoins[i]) {
-      PlayerPrefs::SetInt(key, 1);
-      HaveToShowAchievement = true;
-      break;
-    }
+  const int achievement = Achievement::NextToGrant(Config::COINS);
+  if (achievement != 0) {
+    PlayerPrefs::SetInt(PrefKeys::Achievement(achievement), 1);
+    HaveToShowAchievement = true;
   }
 
   PlayerPrefs::SetInt(PrefKeys::kCoins, Config::COINS);
@@ -136,6 +134,8 @@ void WinGui::RecordResult() {
   PlayerPrefs::Save();
 
   FillTexts(*mission);
+  // The celebration of the achievement just reached, over the results.
+  if (achievement != 0) Achievement::Show();
 }
 
 void WinGui::FillTexts(const OneMission& mission) {

@@ -34,8 +34,6 @@ class WinGui : public Component {
   static constexpr float kShowCoinsDelay = 1.5f;
   // Share of the count-up run per second (about 1.8 s in all).
   static constexpr float kCountUpRate = 0.55f;
-  // Coin totals that grant "achiev1" .. "achiev5".
-  static constexpr int kAchievementCoins[5] = {1500, 4000, 7000, 8500, 10000};
 
   Ref<Image> Star1;
   Ref<Image> Star2;
@@ -66,6 +64,7 @@ class WinGui : public Component {
   // The coin burst's resource, created three times as the count starts;
   // under totalCoins when it is set.
   std::string AddCoinsObj;
+  // Set when a win granted an achievement (its celebration is then shown).
   bool HaveToShowAchievement = false;
   bool dontShowInt = false;
 
