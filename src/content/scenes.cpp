@@ -7,6 +7,7 @@
 
 #include "content/content.h"
 #include "content/missions_scene.h"
+#include "content/overlay_layer.h"
 #include "content/panels_missions.h"
 #include "content/showroom_scene.h"
 #include "content/test_ground.h"
@@ -84,6 +85,7 @@ void BuildDrivingScene() {
   AddDrivingStartUp();
   BuildMissions();
   BuildGuiManager();
+  BuildTouchOverlay();
 }
 
 void BuildTestGroundScene() {
