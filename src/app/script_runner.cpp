@@ -310,8 +310,13 @@ std::string CmdTouch(ScriptRunner& r, const std::string&, const Words& w) {
                                                             {"ended", TouchPhase::Ended}};
   auto phase = kPhases.find(w[2].text);
   if (phase == kPhases.end()) return "touch phase must be began, moved, stationary or ended";
-  r.session().engine().input().InjectTouch(static_cast<int>(id), phase->second,
-                                           Vector2(static_cast<float>(x), static_cast<float>(y)));
+  if (!r.session().engine().input().InjectTouch(
+          static_cast<int>(id), phase->second,
+          Vector2(static_cast<float>(x), static_cast<float>(y)))) {
+    return "touch " + w[1].text + " " + w[2].text +
+           (phase->second == TouchPhase::Began ? ": that finger is already down"
+                                               : ": that finger is not down");
+  }
   r.Frames(1);
   return {};
 }

@@ -176,6 +176,17 @@ void RegisterUiScriptCommands() {
     Ads().SetScriptPolicy(w[1].text == "grant");
     return std::string();
   });
+  // How many buttons of a skin style the last GUI pass drew: 0 when the
+  // screen shows none.
+  RegisterPathRoot("gui", [](const std::string& style) {
+    if (style.empty()) return PathValue::Fail("gui. needs a style name");
+    Engine* engine = Engine::current();
+    if (!engine) return PathValue::Fail("no engine runs");
+    const GuiSystem& gui = engine->service<GuiSystem>();
+    int count = 0;
+    while (gui.FindLastPassButton(style, count + 1)) ++count;
+    return PathValue::Ok(count);
+  });
   RegisterPathRoot("panel", ReadPanel);
   RegisterPathRoot("widget", ReadWidget);
   RegisterPathRoot("ads", [](const std::string& rest) {

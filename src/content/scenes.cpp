@@ -7,6 +7,7 @@
 
 #include "content/content.h"
 #include "content/missions_scene.h"
+#include "content/overlay_layer.h"
 #include "content/panels_missions.h"
 #include "content/pickups_layer.h"
 #include "content/showroom_scene.h"
@@ -86,6 +87,7 @@ void BuildDrivingScene() {
   BuildMissions();
   BuildGuiManager();
   BuildPickupsLayer();
+  BuildTouchOverlay();
 }
 
 void BuildTestGroundScene() {

@@ -315,12 +315,16 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, bool routeInput) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // Touch fingers are 1, 2, ... in the order they went down; the mouse is 0.
+      // A finger that goes down takes the lowest id from 1 that no finger
+      // holds (the mouse is 0), keeps it until it lifts, and leaves it for
+      // the next, as a touch screen numbers its touches.
       auto it = fingers_.find(event.tfinger.fingerId);
       if (it == fingers_.end()) {
         if (event.type != SDL_FINGERDOWN) break;
         int next = 1;
-        for (const auto& [id, n] : fingers_) next = std::max(next, n + 1);
+        while (std::any_of(fingers_.begin(), fingers_.end(),
+                           [next](const auto& held) { return held.second == next; }))
+          ++next;
         it = fingers_.emplace(event.tfinger.fingerId, next).first;
       }
       // Finger positions are 0..1 of the window.

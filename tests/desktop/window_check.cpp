@@ -22,6 +22,8 @@
 
 #include "app/game_options.h"
 #include "app/game_session.h"
+#include "car/car_physics.h"
+#include "controls/player_move.h"
 #include "desktop/desktop_front_end.h"
 #include "desktop/png_reader.h"
 #include "frontend/ui_builder.h"
@@ -29,13 +31,16 @@
 #include "garage/cam_garage.h"
 #include "garage/paint_menu.h"
 #include "garage/texture_painter.h"
+#include "missions/manage_mission.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/vehicle/vehicle_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
 #include "platform/services/led_sign.h"
 #include "platform/ui/gui.h"
+#include "state/config.h"
 
 namespace vantrel {
 namespace {
@@ -620,6 +625,83 @@ TEST(DesktopCommandTest, ScriptDragsOfTheMouseAndAFingerPaintTheCar) {
   const std::string text((std::istreambuf_iterator<char>(printed)),
                          std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("\"error\""), std::string::npos) << text;
+}
+
+// ---------------------------------------------------------------- two fingers
+
+// Two fingers hold the forward and the right hold buttons at once, through
+// SDL's touch events: the car both speeds up and steers. A finger lifted
+// leaves its number to the next finger that goes down.
+TEST_F(DesktopWindowTest, TwoFingersHoldForwardAndRightAtOnce) {
+  PlayFromHome();
+  Seconds(0.5f);
+  ASSERT_TRUE(Config::myMissionManager);
+  Config::myMissionManager->onClickAbortMission();  // free ride: the car waits
+  Frames(2);
+  ASSERT_EQ(Config::Step, Config::stepInGameButNotReady);
+  GameObject* panel = PanelRoot("GamePanel");
+  ASSERT_NE(panel, nullptr);
+  auto centreOf = [&](const char* name) {
+    GameObject* button = ui::FindDescendant(*panel, name);
+    EXPECT_NE(button, nullptr) << name;
+    return button ? button->GetComponent<RectTransform>()->ScreenCenter() : Vector2();
+  };
+  const Vector2 forward = centreOf("frontBtn"), right = centreOf("rightBtn");
+  // SDL gives finger positions as 0..1 of the window, y from the top.
+  auto pushFinger = [&](Uint32 type, SDL_FingerID finger, Vector2 pixel) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = pixel.x / static_cast<float>(front_->width());
+    e.tfinger.y = 1 - pixel.y / static_cast<float>(front_->height());
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+    SDL_PushEvent(&e);
+  };
+  auto fingerIds = [&] {
+    std::vector<int> ids;
+    for (const Touch& t : engine().input().touches()) ids.push_back(t.fingerId);
+    return ids;
+  };
+
+  // The first press only starts the run.
+  pushFinger(SDL_FINGERDOWN, 501, forward);
+  Frames(1);
+  pushFinger(SDL_FINGERUP, 501, forward);
+  Frames(2);
+  ASSERT_EQ(Config::Step, Config::stepInGame);
+
+  CarPhysics* car = Config::MyPlayer->carPhysics.get();
+  ASSERT_NE(car, nullptr);
+  auto* controller = car->gameObject().GetComponent<VehicleController>();
+  ASSERT_NE(controller, nullptr);
+  const float yaw0 = car->transform().eulerAngles().y;
+  pushFinger(SDL_FINGERDOWN, 601, forward);
+  pushFinger(SDL_FINGERDOWN, 602, right);
+  Frames(1);
+  EXPECT_EQ(fingerIds(), (std::vector<int>{1, 2}));
+  Seconds(2);
+  EXPECT_GT(car->Speed, 5) << "the forward finger gives throttle";
+  EXPECT_GT(controller->steerInput(), 0.5f) << "the right finger steers";
+  EXPECT_GT(std::fabs(Mathf::DeltaAngle(yaw0, car->transform().eulerAngles().y)), 5)
+      << "the car turns";
+
+  // The forward finger lifts; a new finger takes its number, and the
+  // right finger still steers.
+  pushFinger(SDL_FINGERUP, 601, forward);
+  Frames(2);
+  EXPECT_EQ(fingerIds(), (std::vector<int>{2}));
+  pushFinger(SDL_FINGERDOWN, 603, forward);
+  Frames(1);
+  std::vector<int> ids = fingerIds();
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+  EXPECT_GT(controller->steerInput(), 0.5f);
+  pushFinger(SDL_FINGERUP, 602, right);
+  pushFinger(SDL_FINGERUP, 603, forward);
+  Frames(2);
+  EXPECT_TRUE(fingerIds().empty());
+  EXPECT_EQ(controller->steerInput(), 0);
 }
 
 }  // namespace

@@ -6,16 +6,24 @@
 
 namespace vantrel {
 
-void InputState::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
+bool InputState::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == fingerId; });
   if (it == touches_.end()) {
+    if (phase != TouchPhase::Began) return false;
     touches_.push_back(Touch{fingerId, position, Vector2::zero(), phase});
-    return;
+    return true;
   }
-  it->deltaPosition = position - it->position;
+  const bool over = it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled;
+  if (over || phase == TouchPhase::Began) return false;
+  // A move within the frame of the beginning keeps the Began phase, so
+  // that a finger that went down and moved in one frame still begins.
+  const bool keepsBegan = it->phase == TouchPhase::Began &&
+                          (phase == TouchPhase::Moved || phase == TouchPhase::Stationary);
+  it->deltaPosition = it->deltaPosition + (position - it->position);
   it->position = position;
-  it->phase = phase;
+  if (!keepsBegan) it->phase = phase;
+  return true;
 }
 
 void InputState::SetAxis(const std::string& axis, float value) {

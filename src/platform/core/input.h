@@ -40,8 +40,13 @@ enum class KeyCode {
 class InputState {
  public:
   // A touch event for this frame. A finger that is not ended stays down
-  // (stationary) in later frames until an Ended or Canceled event.
-  void InjectTouch(int fingerId, TouchPhase phase, Vector2 position);
+  // (stationary) in later frames until an Ended or Canceled event. A
+  // finger's id is its own from Began to its end, and free again the frame
+  // after. Events that do not fit that life are refused (false) and change
+  // nothing: a move or end of a finger that is not down, a second end, a
+  // Began of a finger already down or ended in this frame. So every touch
+  // ends (or is cancelled) exactly once.
+  bool InjectTouch(int fingerId, TouchPhase phase, Vector2 position);
   void SetAxis(const std::string& axis, float value);
   void PressKey(KeyCode key);    // down this frame, held until released
   void ReleaseKey(KeyCode key);  // up this frame

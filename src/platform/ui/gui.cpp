@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -139,6 +140,10 @@ const GUIStyle* GUISkin::FindStyle(const std::string& styleName) const {
   return nullptr;
 }
 
+GUIStyle* GUISkin::FindStyle(const std::string& styleName) {
+  return const_cast<GUIStyle*>(std::as_const(*this).FindStyle(styleName));
+}
+
 void GUISkin::AddStyle(GUIStyle style) { customStyles.push_back(std::move(style)); }
 
 std::shared_ptr<GUISkin> GUISkin::MakeDefault() {
@@ -208,7 +213,8 @@ void GuiSystem::BeginPass() {
     pt.position = GUIUtility::TouchToGUIPoint(t.position);
     auto known = begins_.find(t.fingerId);
     if (t.phase == TouchPhase::Began) {
-      pt.begin = pt.position;
+      // A finger may have moved since it went down in this same frame.
+      pt.begin = {pt.position.x - t.deltaPosition.x, pt.position.y + t.deltaPosition.y};
     } else if (known != begins_.end()) {
       pt.begin = known->second;
     } else {

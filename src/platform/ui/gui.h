@@ -127,6 +127,10 @@ class GUISkin {
   // built-in "box", "button" and "label". Null when there is none. The
   // pointer stays valid until the skin's styles change.
   const GUIStyle* FindStyle(const std::string& styleName) const;
+  // The same style, to change: a skin's styles are shared by every
+  // component that draws with them, so a change shows in all of them from
+  // the next control drawn.
+  GUIStyle* FindStyle(const std::string& styleName);
   void AddStyle(GUIStyle style);
 
   // A skin with plain generated backgrounds, the look of a GUI nobody styled.
