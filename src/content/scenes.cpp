@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "content/hud_layer.h"
 #include "content/missions_scene.h"
 #include "content/panels_missions.h"
 #include "content/showroom_scene.h"
@@ -84,6 +85,7 @@ void BuildDrivingScene() {
   AddDrivingStartUp();
   BuildMissions();
   BuildGuiManager();
+  BuildHudLayer();
 }
 
 void BuildTestGroundScene() {
