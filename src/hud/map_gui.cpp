@@ -68,6 +68,8 @@ void MapGui::FindCarAndSpots() {
 
 void MapGui::StartMe() {
   started_ = true;
+  laidOutWidth_ = Screen::width();
+  laidOutHeight_ = Screen::height();
   initFont = false;
   isActive = true;
   FindCarAndSpots();
@@ -112,6 +114,8 @@ void MapGui::SetWholeMap(bool show) {
 }
 
 void MapGui::Update() {
+  if (started_ && (Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_))
+    StartMe();
   EnsureMapPicture();
   Animate(Time::unscaledDeltaTime());
   if (!playerPosition)

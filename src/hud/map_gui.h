@@ -77,7 +77,8 @@ class MapGui : public Component {
   void OnGUI() override;
 
   // The set-up; the overlay calls it at its start, and the map runs it
-  // itself at its first frame when nobody has.
+  // itself at its first frame when nobody has, and again when the window
+  // changes size.
   void StartMe();
   void wholemapShow();
   void wholemapHide();
@@ -108,6 +109,7 @@ class MapGui : public Component {
   void Animate(float dt);
 
   bool started_ = false;
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
   std::shared_ptr<Texture2D> standIn_;
 };
 

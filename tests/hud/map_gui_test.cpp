@@ -151,6 +151,18 @@ TEST_F(MapGuiTest, WholeMapPlacesSpotsAndTheCarByTheSharedProjection) {
   EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
 }
 
+TEST_F(MapGuiTest, ANewWindowSizeLaysTheMapOutAgain) {
+  map->wholemapShow();
+  RunFrames(8);
+  Screen::SetResolution(800, 480, 160);
+  Config::WidthRatio = 1;
+  RunFrames(1);
+  EXPECT_EQ(map->Step, MapGui::kStepMini);
+  EXPECT_EQ(map->rectMap, Rect(800 - MapGui::kDefaultButtonSide, 0, MapGui::kDefaultButtonSide,
+                               MapGui::kDefaultButtonSide));
+  EXPECT_NEAR(map->wWholeMap, 3.3f * MapGui::kDefaultButtonSide, 1e-3);
+}
+
 TEST_F(MapGuiTest, HoldLinkOpensOnceWhileHeldAndClosesOnRelease) {
   const auto hold = WholeMapLink();
   for (int f = 0; f < 10; ++f) {
