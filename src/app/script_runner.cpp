@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ai/autopilot.h"
+#include "app/script_hud.h"
 #include "app/script_paths.h"
 #include "app/script_ui.h"
 #include "platform/core/input.h"
@@ -154,6 +155,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterCorePaths();
     RegisterCoreCommands();
     RegisterUiScriptCommands();
+    RegisterHudScriptCommands();
   }
 }
 

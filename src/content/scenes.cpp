@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "content/hud_layer.h"
 #include "content/missions_scene.h"
 #include "content/overlay_layer.h"
 #include "content/panels_missions.h"
@@ -14,12 +15,15 @@
 #include "content/test_ground.h"
 #include "content/world.h"
 #include "controls/camera_move.h"
+#include "controls/gui_pad.h"
+#include "controls/manage_gui.h"
 #include "controls/player_move.h"
 #include "frontend/game_scene.h"
 #include "frontend/garage_scene.h"
 #include "frontend/load_scenes.h"
 #include "frontend/main_panel.h"
 #include "frontend/start_scene.h"
+#include "hud/map_gui.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -74,6 +78,21 @@ void AddMainCamera() {
   go->AddComponent<CameraMove>();
 }
 
+// The overlay sits below the HUD's layer: its map button reaches the
+// minimap through links set here, once both exist.
+void LinkOverlayToHud(ManageGUI* overlay) {
+  if (!overlay) return;
+  overlay->showMap = WholeMapLink();
+  GameObject* button = GameObject::Find("MapButton");
+  auto* rect = button ? button->GetComponent<GuiButtonRect>() : nullptr;
+  MapGui* map = button ? button->GetComponent<MapGui>() : nullptr;
+  if (rect && map)
+    map->myButton = [rect = Ref<GuiButtonRect>(rect)] {
+      const GuiButtonRect* r = rect.get();
+      return r ? r->myRect : Rect();
+    };
+}
+
 // The city, the camera, the car with its start-up, the mission manager and
 // the driving screen's mission dialogs, without the front-end panels (the
 // legacy menu's "FreeFlight" is only this). The manager places the car at
@@ -87,7 +106,9 @@ void BuildDrivingScene() {
   BuildMissions();
   BuildGuiManager();
   BuildPickupsLayer();
-  BuildTouchOverlay();
+  ManageGUI* overlay = BuildTouchOverlay();
+  BuildHudLayer();
+  LinkOverlayToHud(overlay);
 }
 
 void BuildTestGroundScene() {
