@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ai/autopilot.h"
+#include "app/script_car.h"
 #include "app/script_paths.h"
 #include "app/script_ui.h"
 #include "platform/core/input.h"
@@ -152,6 +153,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterCorePaths();
     RegisterCoreCommands();
     RegisterUiScriptCommands();
+    RegisterCarScriptCommands();
   }
 }
 
@@ -288,15 +290,15 @@ std::string CmdTouch(ScriptRunner& r, const std::string&, const Words& w) {
 }
 
 std::string CmdKey(ScriptRunner& r, const std::string&, const Words& w) {
-  if (w.size() == 2 && w[1].text == "back") {
-    r.session().engine().input().TapKey(KeyCode::Escape);
+  if (w.size() == 2 && (w[1].text == "back" || w[1].text == "lights")) {
+    r.session().engine().input().TapKey(w[1].text == "back" ? KeyCode::Escape : KeyCode::L);
     r.Frames(1);
     return {};
   }
   double v = 0;
   if (w.size() != 3 || (w[1].text != "Horizontal" && w[1].text != "Vertical") ||
       !ParseFloat(w[2].text, v) || v < -1 || v > 1)
-    return "usage: key Horizontal|Vertical VALUE (-1 to 1) or key back";
+    return "usage: key Horizontal|Vertical VALUE (-1 to 1), key back or key lights";
   r.session().engine().input().SetAxis(w[1].text, static_cast<float>(v));
   return {};
 }

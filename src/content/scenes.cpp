@@ -84,6 +84,7 @@ void BuildDrivingScene() {
   AddDrivingStartUp();
   BuildMissions();
   BuildGuiManager();
+  BuildTripcarLayer();
 }
 
 void BuildTestGroundScene() {
