@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+// The lights manager sits on the car beside its command interface, and
+// what builds the car takes both from here.
 #include "controls/gyro_manage.h"
 #include "platform/core/object.h"
 #include "platform/math/math.h"
