@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ai/autopilot.h"
+#include "app/script_car.h"
 #include "app/script_hud.h"
 #include "app/script_paths.h"
 #include "app/script_ui.h"
@@ -156,6 +157,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterCoreCommands();
     RegisterUiScriptCommands();
     RegisterHudScriptCommands();
+    RegisterCarScriptCommands();
   }
 }
 
@@ -233,21 +235,30 @@ std::string CmdAutopilot(ScriptRunner&, const std::string&, const Words& w) {
 
 // Puts the player's car at a point, at rest, facing YAW degrees (default:
 // as it faced), as a respawn would: a shortcut to a place a test needs.
+// `place X Y Z [YAW]` puts the player's car down; `place NAME X Y Z [EX EY
+// EZ]` any object of that name, turned by Euler angles. Either way at rest.
 std::string CmdPlace(ScriptRunner&, const std::string&, const Words& w) {
-  double p[4] = {0, 0, 0, 0};
-  const bool shaped = w.size() == 4 || w.size() == 5;
-  for (size_t i = 1; shaped && i < w.size(); ++i)
-    if (!ParseFloat(w[i].text, p[i - 1]) || std::fabs(p[i - 1]) > 1e5)
-      return "usage: place X Y Z [YAW] (metres, degrees)";
-  if (!shaped) return "usage: place X Y Z [YAW] (metres, degrees)";
-  GameObject* car = GameObject::Find("Player");
-  if (!car) return "no player's car to place";
+  static const std::string usage =
+      "usage: place X Y Z [YAW] or place NAME X Y Z [EX EY EZ] (metres, degrees)";
+  double first = 0;
+  const bool named = w.size() >= 2 && !ParseFloat(w[1].text, first);
+  const size_t from = named ? 2 : 1;
+  const size_t count = w.size() - std::min(w.size(), from);
+  if (named ? (count != 3 && count != 6) : (count != 3 && count != 4)) return usage;
+  double p[6] = {0, 0, 0, 0, 0, 0};
+  for (size_t i = 0; i < count; ++i)
+    if (!ParseFloat(w[from + i].text, p[i]) || std::fabs(p[i]) > 1e5) return usage;
+  GameObject* target = GameObject::Find(named ? w[1].text : std::string("Player"));
+  if (!target) return named ? "no object named " + w[1].text : "no player's car to place";
   const Vector3 at(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
-  const Quaternion facing = w.size() == 5 ? Quaternion::Euler(0, static_cast<float>(p[3]), 0)
-                                          : car->transform().rotation();
-  car->transform().setPosition(at);
-  car->transform().setRotation(facing);
-  if (auto* body = car->GetComponent<Rigidbody>()) {
+  Quaternion facing = target->transform().rotation();
+  if (!named && count == 4) facing = Quaternion::Euler(0, static_cast<float>(p[3]), 0);
+  if (named && count == 6)
+    facing = Quaternion::Euler(static_cast<float>(p[3]), static_cast<float>(p[4]),
+                               static_cast<float>(p[5]));
+  target->transform().setPosition(at);
+  target->transform().setRotation(facing);
+  if (auto* body = target->GetComponent<Rigidbody>()) {
     body->setPosition(at);
     body->setRotation(facing);
     body->setVelocity(Vector3::zero());
@@ -324,15 +335,15 @@ std::string CmdTouch(ScriptRunner& r, const std::string&, const Words& w) {
 }
 
 std::string CmdKey(ScriptRunner& r, const std::string&, const Words& w) {
-  if (w.size() == 2 && w[1].text == "back") {
-    r.session().engine().input().TapKey(KeyCode::Escape);
+  if (w.size() == 2 && (w[1].text == "back" || w[1].text == "lights")) {
+    r.session().engine().input().TapKey(w[1].text == "back" ? KeyCode::Escape : KeyCode::L);
     r.Frames(1);
     return {};
   }
   double v = 0;
   if (w.size() != 3 || (w[1].text != "Horizontal" && w[1].text != "Vertical") ||
       !ParseFloat(w[2].text, v) || v < -1 || v > 1)
-    return "usage: key Horizontal|Vertical VALUE (-1 to 1) or key back";
+    return "usage: key Horizontal|Vertical VALUE (-1 to 1), key back or key lights";
   r.session().engine().input().SetAxis(w[1].text, static_cast<float>(v));
   return {};
 }

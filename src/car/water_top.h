@@ -1,7 +1,7 @@
 // Water: a trigger volume that fails the run when the car's roof sensor
-// goes under, and counts the wheel sensors in it for the spray. A zone
-// inside it (a tunnel, the road of a bridge) pauses the rules while the car
-// is in it.
+// goes under, and counts the wheel sensors in it, switching the car's spray on
+// and off. A zone inside it (a tunnel, the road of a bridge) pauses the rules
+// while the car is in it; water without such a zone simply has no pause.
 #pragma once
 
 #include "platform/core/object.h"

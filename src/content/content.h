@@ -46,4 +46,8 @@ void RegisterDailyPanels();    // SignPanel, TurnPanel, GirdPanel
 struct ChannelObj;
 const ChannelObj& GameChannel();
 
+// The trip computer on the driving screen, and the shadow, spray, lights,
+// siren and flip recovery on the player's car (made before this is called).
+void BuildTripcarLayer();
+
 }  // namespace vantrel

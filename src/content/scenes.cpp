@@ -109,6 +109,7 @@ void BuildDrivingScene() {
   ManageGUI* overlay = BuildTouchOverlay();
   BuildHudLayer();
   LinkOverlayToHud(overlay);
+  BuildTripcarLayer();
 }
 
 void BuildTestGroundScene() {

@@ -41,6 +41,8 @@ void InputGyro::UpdateMe() {
 void DrivingInput::Update() {
   PlayerMove* move = GetComponent<PlayerMove>();
   if (!move) return;
+  // The lights key works the lights button: one press, one toggle.
+  if (Input::GetKeyDown(KeyCode::L)) move->Breaks();
   const float vertical = Input::GetAxis("Vertical");
   if (vertical != lastVertical_) {
     lastVertical_ = vertical;

@@ -40,8 +40,8 @@ class InputTactil : public Component {
   void UpdateMe(PlayerMove&) {}
 };
 
-// Wires the keyboard axes ("Vertical", "Horizontal") and, in tilt mode, the
-// tilt reader to PlayerMove. It forwards a change only: pressing a key is a
+// Wires the keyboard axes ("Vertical", "Horizontal"), the lights key (L) and,
+// in tilt mode, the tilt reader to PlayerMove. It forwards a change only: pressing a key is a
 // hold button's down and releasing it its up, so a held on-screen button is
 // never undone by a keyboard at rest.
 class DrivingInput : public Component {

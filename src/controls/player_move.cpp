@@ -132,29 +132,4 @@ void MyPlayerManager::Start() {
   mustWait = false;
 }
 
-// ---------------------------------------------------------------- GyroManage
-
-void GyroManage::Switch(bool on) {
-  if (GameObject* g = gyro1.get()) g->SetActive(on);
-  if (GameObject* g = gyro2.get()) g->SetActive(on);
-  if (auto* siren = dynamic_cast<AudioSource*>(audioSiren.get())) {
-    if (on) {
-      siren->Play();
-    } else {
-      siren->Stop();
-    }
-  }
-}
-
-void GyroManage::SetForceGyro(bool onoff) {
-  Switch(onoff);
-  isActive = onoff;
-}
-
-bool GyroManage::SetGyro() {
-  Switch(!isActive);
-  isActive = !isActive;
-  return isActive;
-}
-
 }  // namespace vantrel

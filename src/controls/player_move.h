@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+// The lights manager sits on the car beside its command interface, and
+// what builds the car takes both from here.
+#include "controls/gyro_manage.h"
 #include "platform/core/object.h"
 #include "platform/math/math.h"
 
@@ -15,7 +18,6 @@ namespace vantrel {
 
 class CameraMove;
 class CarPhysics;
-class GyroManage;
 
 // Response curves of the steering modes, set on the main camera.
 class ControlSettings : public Component {
@@ -77,23 +79,6 @@ class MyPlayerManager : public Component {
 
   void Awake() override;
   void Start() override;
-};
-
-// The police lights and siren of the car.
-class GyroManage : public Component {
- public:
-  Ref<GameObject> gyro1;
-  Ref<GameObject> gyro2;      // optional
-  Ref<Component> audioSiren;  // an AudioSource, optional
-  Ref<Component> myGui;       // the older control overlay, optional
-  bool isActive = false;
-
-  void Start() override { SetForceGyro(isActive); }
-  void SetForceGyro(bool onoff);
-  bool SetGyro();
-
- private:
-  void Switch(bool on);
 };
 
 }  // namespace vantrel

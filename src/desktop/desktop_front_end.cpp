@@ -65,6 +65,9 @@ bool KeyFor(SDL_Scancode code, KeyCode& key) {
     case SDL_SCANCODE_F11:
       key = KeyCode::F11;
       return true;
+    case SDL_SCANCODE_L:
+      key = KeyCode::L;
+      return true;
     default:
       return false;
   }

@@ -17,7 +17,7 @@
 //                            moved or lifted at pixel (X, Y), origin bottom left,
 //                            as SDL's finger events; one frame
 //   keyboard KEY down|up     press or release a key (Up, Down, Left, Right, W, A,
-//                            S, D, Escape, Space, Return) through the event
+//                            S, D, L, Escape, Space, Return) through the event
 //                            queue; runs one frame
 //
 // They exercise the path a player's input takes (SDL events, the input
@@ -154,9 +154,9 @@ std::string CmdKeyboard(ScriptRunner& r, const std::string&, const Words& w) {
       {"W", SDL_SCANCODE_W},           {"A", SDL_SCANCODE_A},
       {"S", SDL_SCANCODE_S},           {"D", SDL_SCANCODE_D},
       {"Escape", SDL_SCANCODE_ESCAPE}, {"Space", SDL_SCANCODE_SPACE},
-      {"Return", SDL_SCANCODE_RETURN}};
+      {"Return", SDL_SCANCODE_RETURN}, {"L", SDL_SCANCODE_L}};
   if (w.size() != 3 || (w[2].text != "down" && w[2].text != "up") || !kKeys.count(w[1].text))
-    return "usage: keyboard Up|Down|Left|Right|W|A|S|D|Escape|Space|Return down|up";
+    return "usage: keyboard Up|Down|Left|Right|W|A|S|D|L|Escape|Space|Return down|up";
   SDL_Event e{};
   e.type = w[2].text == "down" ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = SDL_GetWindowID(gFrontEnd->window());

@@ -34,7 +34,8 @@ enum class KeyCode {
   S,
   D,
   F11,
-  LeftShift
+  LeftShift,
+  L
 };
 
 class InputState {
