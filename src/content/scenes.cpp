@@ -8,6 +8,7 @@
 #include "content/content.h"
 #include "content/missions_scene.h"
 #include "content/panels_missions.h"
+#include "content/quality_layer.h"
 #include "content/showroom_scene.h"
 #include "content/test_ground.h"
 #include "content/world.h"
@@ -84,6 +85,7 @@ void BuildDrivingScene() {
   AddDrivingStartUp();
   BuildMissions();
   BuildGuiManager();
+  BuildQualityLayer();
 }
 
 void BuildTestGroundScene() {
