@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/script_quality_paths.h"
 #include "car/car_info_in_game.h"
 #include "car/car_physics.h"
 #include "controls/player_move.h"
@@ -250,6 +251,7 @@ void RegisterCorePaths() {
   RegisterPathRoot("car", ReadCar);
   RegisterPathRoot("painter", ReadPainter);
   RegisterPathRoot("painting", ReadPainting);
+  RegisterQualityPaths();
 }
 
 }  // namespace vantrel

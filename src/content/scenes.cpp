@@ -11,6 +11,7 @@
 #include "content/overlay_layer.h"
 #include "content/panels_missions.h"
 #include "content/pickups_layer.h"
+#include "content/quality_layer.h"
 #include "content/showroom_scene.h"
 #include "content/test_ground.h"
 #include "content/world.h"
@@ -110,6 +111,7 @@ void BuildDrivingScene() {
   BuildHudLayer();
   LinkOverlayToHud(overlay);
   BuildTripcarLayer();
+  BuildQualityLayer();
 }
 
 void BuildTestGroundScene() {

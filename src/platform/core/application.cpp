@@ -12,6 +12,8 @@ struct DeviceState {
   int sleepTimeout = 0;
   int targetFrameRate = -1;
   int qualityLevel = 0;
+  int pixelLightCount = 4;
+  bool anisotropicFiltering = false;
   bool headless = true;
   std::filesystem::path dataPath;
   std::string language;
@@ -51,5 +53,11 @@ void Application::ResetDevice() { State() = DeviceState(); }
 
 int QualitySettings::GetQualityLevel() { return State().qualityLevel; }
 void QualitySettings::SetQualityLevel(int level, bool) { State().qualityLevel = level; }
+int QualitySettings::pixelLightCount() { return State().pixelLightCount; }
+void QualitySettings::setPixelLightCount(int count) {
+  State().pixelLightCount = count < 0 ? 0 : count;
+}
+bool QualitySettings::anisotropicFiltering() { return State().anisotropicFiltering; }
+void QualitySettings::setAnisotropicFiltering(bool on) { State().anisotropicFiltering = on; }
 
 }  // namespace vantrel

@@ -42,6 +42,11 @@ class QualitySettings {
  public:
   static int GetQualityLevel();
   static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+  // Lights drawn per pixel; the others light per vertex (none below 0).
+  static int pixelLightCount();
+  static void setPixelLightCount(int count);
+  static bool anisotropicFiltering();
+  static void setAnisotropicFiltering(bool on);
 };
 
 }  // namespace vantrel

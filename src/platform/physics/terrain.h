@@ -63,6 +63,9 @@ class Terrain : public Component {
   // Quality settings, kept for the renderer and the quality manager.
   float basemapDistance = 1000;
   float treeDistance = 5000;
+  // Trees turn into billboards from this distance, cross-fading over the length.
+  float treeBillboardDistance = 50;
+  float treeCrossFadeLength = 5;
   float detailObjectDistance = 80;
   float heightmapPixelError = 5;
 

@@ -150,6 +150,23 @@ float Camera::CullDistance(int layer) const {
   return farClipPlane;
 }
 
+bool Camera::WithinCullDistance(const Bounds& b, int layer) const {
+  const float reach = CullDistance(layer);
+  const Vector3 eye = transform().position();
+  if (layerCullSpherical) return b.SqrDistance(eye) <= reach * reach;
+  // The nearest depth of the box along the view axis.
+  const Vector3 f = transform().forward();
+  const Vector3 e = b.extents();
+  const float nearest = Vector3::Dot(b.center - eye, f) -
+                        (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y + std::fabs(f.z) * e.z);
+  return nearest <= reach;
+}
+
+void Camera::SetLayerCullDistances(const float (&distances)[32], bool spherical) {
+  std::copy(std::begin(distances), std::end(distances), std::begin(layerCullDistances));
+  layerCullSpherical = spherical;
+}
+
 void Camera::Render() {
   if (ImmediateRenderer()) ImmediateRenderer()(*this);
 }

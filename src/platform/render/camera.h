@@ -49,10 +49,13 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the view's height in metres, when orthographic
   // Bit n set: objects on layer n are drawn.
   int cullingMask = ~0;
-  // Per layer, the distance beyond which its objects are not drawn, measured
-  // from the camera to the nearest point of their bounds; 0 uses the far
-  // plane. A distance beyond the far plane has no effect.
+  // Per layer, the distance beyond which its objects are not drawn; 0 uses
+  // the far plane. A distance beyond the far plane has no effect. It is
+  // measured to the nearest point of an object's bounds: straight from the
+  // camera when layerCullSpherical, else along the view axis (as the far
+  // plane is), so that turning the camera never pops distant objects.
   float layerCullDistances[32] = {};
+  bool layerCullSpherical = false;
   // Cleared to the sky (RenderSettings) when clearSky, else to this colour.
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
   bool clearSky = true;
@@ -106,6 +109,12 @@ class Camera : public Component {
   bool SphereInFrustum(Vector3 center, float radius) const;
   // The distance at which objects on `layer` stop being drawn.
   float CullDistance(int layer) const;
+  // Whether bounds `b` lie within CullDistance(layer), measured as
+  // layerCullSpherical says.
+  bool WithinCullDistance(const Bounds& b, int layer) const;
+  // Gives every layer its distance at once (0: the far plane) and the way
+  // of measuring it.
+  void SetLayerCullDistances(const float (&distances)[32], bool spherical);
 
   // Draws this camera into its target now, outside the frame's normal
   // rendering, so that a caller can read targetTexture->readback right

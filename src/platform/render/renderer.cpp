@@ -103,7 +103,6 @@ std::vector<const Renderer*> VisibleRenderers(const Camera& camera) {
         if (r) hidden.erase(r.get());
   }
 
-  const Vector3 eye = camera.transform().position();
   std::vector<const Renderer*> visible;
   for (const Renderer* r : Renderer::all()) {
     if (!r->isActiveAndEnabled()) continue;
@@ -112,8 +111,7 @@ std::vector<const Renderer*> VisibleRenderers(const Camera& camera) {
       continue;
     if (hidden.count(r)) continue;
     const Bounds b = r->bounds();
-    const float reach = camera.CullDistance(layer);
-    if (b.SqrDistance(eye) > reach * reach) continue;
+    if (!camera.WithinCullDistance(b, layer)) continue;
     if (!camera.SphereInFrustum(b.center, b.extents().magnitude())) continue;
     visible.push_back(r);
   }

@@ -85,7 +85,7 @@ class LODGroup : public Component {
 
 // The renderers `camera` draws, in creation order: enabled renderers of
 // active objects whose layer is in its culling mask, that lie within the
-// layer's cull distance (nearest point of the world bounds to the camera),
+// layer's cull distance (Camera::WithinCullDistance),
 // whose bounding sphere meets the view frustum, and that belong to the
 // active level of their LODGroup, if any.
 std::vector<const Renderer*> VisibleRenderers(const Camera& camera);
