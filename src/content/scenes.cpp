@@ -94,12 +94,12 @@ void LinkOverlayToHud(ManageGUI* overlay) {
     };
 }
 
-// The city, the camera, the car with its start-up, the mission manager and
-// the driving screen's mission dialogs, without the front-end panels (the
-// legacy menu's "FreeFlight" is only this). The manager places the car at
-// the nearest start spot; the dialogs come last, once the manager that their
-// buttons call exists.
-void BuildDrivingScene() {
+// The city, the camera, the car with its start-up and its surroundings, the
+// mission manager and the driving screen's mission dialogs, the bonus
+// pickups and the quality manager: what both driving scenes share. The
+// manager places the car at the nearest start spot; the dialogs come last,
+// once the manager that their buttons call exists.
+void BuildDrivingWorld() {
   EnsureLanguageManager();
   BuildCity();
   AddMainCamera();
@@ -107,11 +107,25 @@ void BuildDrivingScene() {
   BuildMissions();
   BuildGuiManager();
   BuildPickupsLayer();
+  BuildCarSurroundingsLayer();
+  BuildQualityLayer();
+}
+
+// The older driving screen drawn over it: the touch overlay, the HUD
+// writer, the minimap and the trip computer.
+void BuildOlderDrivingScreen() {
   ManageGUI* overlay = BuildTouchOverlay();
   BuildHudLayer();
   LinkOverlayToHud(overlay);
-  BuildTripcarLayer();
-  BuildQualityLayer();
+  BuildTripComputerLayer();
+}
+
+// The older layer's "FreeFlight": the world with the older driving screen.
+// The front end's game scene has its own panels instead (two pause buttons,
+// speed and fuel readouts would otherwise share one screen).
+void BuildDrivingScene() {
+  BuildDrivingWorld();
+  BuildOlderDrivingScreen();
 }
 
 void BuildTestGroundScene() {
@@ -125,7 +139,7 @@ void BuildTestGroundScene() {
 // and the car.
 void BuildGameScene() {
   GameObject::Create("GameScene")->AddComponent<GameScene>();
-  BuildDrivingScene();
+  BuildDrivingWorld();
 }
 
 // The front end's garage: a lit floor, the ten car models in display order

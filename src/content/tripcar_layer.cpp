@@ -202,9 +202,15 @@ class CarSurroundingsFitter : public Component {
 };
 }  // namespace
 
-void BuildTripcarLayer() {
-  AddTripComputer();
+void BuildTripComputerLayer() { AddTripComputer(); }
+
+void BuildCarSurroundingsLayer() {
   GameObject::Create("CarSurroundings")->AddComponent<CarSurroundingsFitter>();
+}
+
+void BuildTripcarLayer() {
+  BuildTripComputerLayer();
+  BuildCarSurroundingsLayer();
 }
 
 }  // namespace vantrel
