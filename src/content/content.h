@@ -48,7 +48,7 @@ const ChannelObj& GameChannel();
 
 // The trip computer on the driving screen, and the shadow, spray, lights,
 // siren and flip recovery on the player's car (made before this is called).
-void BuildTripcarLayer();  // both of these:
+void BuildTripcarLayer();          // both of these:
 void BuildTripComputerLayer();     // the trip computer and speed readouts
 void BuildCarSurroundingsLayer();  // shadow, spray, lights and siren, flip recovery
 

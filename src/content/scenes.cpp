@@ -24,6 +24,7 @@
 #include "frontend/load_scenes.h"
 #include "frontend/main_panel.h"
 #include "frontend/start_scene.h"
+#include "frontend/ui_manager.h"
 #include "hud/map_gui.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
@@ -124,6 +125,8 @@ void BuildOlderDrivingScreen() {
 // The front end's game scene has its own panels instead (two pause buttons,
 // speed and fuel readouts would otherwise share one screen).
 void BuildDrivingScene() {
+  // The front end's panels outlive scene loads; none belongs here.
+  UIManager::instance().HideAllPanels();
   BuildDrivingWorld();
   BuildOlderDrivingScreen();
 }
