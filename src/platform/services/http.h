@@ -54,8 +54,9 @@ class Http {
 
   // Starts a GET of `url` with `query` appended (keys and values escaped).
   // `done` runs on the main loop with the outcome, unless `requester` is
-  // gone by then. False, with a log line, when the address is refused; no
-  // request is made then and `done` never runs.
+  // gone by then (a null requester counts as gone). False, with a log
+  // line, when the address is refused; no request is made then and `done`
+  // never runs.
   bool Get(const std::string& url, const Query& query, Ref<Object> requester, Callback done);
 
   // The whole time a transfer may take, connection included.
