@@ -5,6 +5,8 @@
 #include <random>
 #include <regex>
 
+#include "platform/services/http.h"
+
 namespace vantrel {
 
 std::filesystem::path DefaultDataDir() {
@@ -50,6 +52,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_option("--after", o.screenshotAfter, "Seconds of play before --screenshot")
       ->check(CLI::Range(0.0f, 3600.0f))
       ->default_str("3");
+  app.add_option("--stats-url", o.statsUrl,
+                 "Launch statistics server, http:// or https:// (default: none, no request)");
 
   try {
     app.parse(argc, argv);
@@ -90,6 +94,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   if (!clock.empty()) {
     o.clock = DateTime::Parse(clock);
     if (!o.clock) return fail("--clock must be a valid YYYY-MM-DDTHH:MM:SS");
+  }
+  if (!o.statsUrl.empty()) {
+    if (const std::string why = Http::CheckUrl(o.statsUrl); !why.empty())
+      return fail("--stats-url refused: " + why);
   }
   if (!script.empty()) o.script = script;
   if (!screenshot.empty()) o.screenshot = screenshot;

@@ -28,6 +28,8 @@ struct GameOptions {
   // The headless demo plays this mission (1 to 24) instead of the first
   // open level: how the campaign is checked mission by mission.
   int demoMission = 0;
+  // The launch statistics server (http or https); empty: none is asked.
+  std::string statsUrl;
 };
 
 // $XDG_DATA_HOME/vantrel, else ~/.local/share/vantrel.

@@ -6,6 +6,7 @@
 
 #include "content/content.h"
 #include "frontend/ad_overlay.h"
+#include "hud/launch_statistics.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -61,6 +62,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   Application::setSystemLanguage(
       options.language.empty() ? std::string() : (options.language == "zh" ? "zh_CN" : "en_US"));
 
+  LaunchStatistics::SetServerAddress(options.statsUrl);
   Application::setPersistentDataPath(options.dataDir);
   store_ = PreferenceStore::Open(options.dataDir, Clock::Now().ToCompactString());
   PlayerPrefs::Use(store_.get());

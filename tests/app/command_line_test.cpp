@@ -58,5 +58,34 @@ TEST(CommandLineSeed, TheSessionLogsAFreshSeedAsTheOptionThatReplaysIt) {
   std::filesystem::remove_all(dir);
 }
 
+// The launch statistics server: none unless named, and only over http(s).
+TEST(CommandLineStatsUrl, OnlyAnHttpOrHttpsAddressIsTakenAndNoneIsTheDefault) {
+  EXPECT_EQ(Parse({"--headless"}).options.statsUrl, "");
+  struct Case {
+    const char* url;
+    bool accepted;
+  };
+  const Case cases[] = {{"http://127.0.0.1:8080", true},
+                        {"https://stats.example.org", true},
+                        {"ftp://stats.example.org", false},
+                        {"file:///etc/passwd", false},
+                        {"stats.example.org", false},
+                        {"http://", false},
+                        {"http://a b", false}};
+  for (const Case& c : cases) {
+    std::vector<const char*> args = {"vantrel", "--headless", "--stats-url", c.url};
+    std::ostringstream out, err;
+    const ParsedCommandLine parsed =
+        ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    if (c.accepted) {
+      EXPECT_FALSE(parsed.exitNow) << c.url << ": " << err.str();
+      EXPECT_EQ(parsed.options.statsUrl, c.url);
+    } else {
+      EXPECT_EQ(parsed.exitNow, 1) << c.url;
+      EXPECT_NE(err.str().find("--stats-url refused"), std::string::npos) << err.str();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
