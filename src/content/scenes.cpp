@@ -7,6 +7,7 @@
 
 #include "content/content.h"
 #include "content/hud_layer.h"
+#include "content/menu_scene.h"
 #include "content/missions_scene.h"
 #include "content/overlay_layer.h"
 #include "content/panels_missions.h"
@@ -190,7 +191,11 @@ void RegisterScenes() {
   // The garage scenes are filled with their panels.
   SceneRegistry::Register("GarageScene", BuildGarageScene);
   SceneRegistry::Register("Garage", BuildShowroomScene);
-  SceneRegistry::Register("Menu", BuildMainMenu);
+  SceneRegistry::Register("Menu", [] {
+    EnsureLanguageManager();
+    AddMenuStartUp();
+    BuildLegacyMenu();
+  });
 }
 
 }  // namespace vantrel

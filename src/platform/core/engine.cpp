@@ -246,7 +246,14 @@ void Engine::EndOfFrame() {
     std::erase(behaviours_, nullptr);
     compactBehaviours_ = false;
   }
+  // A scene asked for directly this frame supersedes every background load
+  // still waiting; so does a held load nobody holds any more (its owner is
+  // gone and nobody could ever let it activate).
   for (auto& op : asyncLoads_) {
+    if (hasPendingScene_ || (op.use_count() == 1 && !op->allowSceneActivation)) {
+      op->cancelled_ = true;
+      continue;
+    }
     if (op->framesLeft_ > 0) {
       --op->framesLeft_;
       op->progress_ = op->framesLeft_ > 0 ? 0.5f : 0.9f;
@@ -257,7 +264,7 @@ void Engine::EndOfFrame() {
       RequestSceneLoad(op->scene_);
     }
   }
-  std::erase_if(asyncLoads_, [](const auto& op) { return op->done_; });
+  std::erase_if(asyncLoads_, [](const auto& op) { return op->done_ || op->cancelled_; });
   if (hasPendingScene_) {
     hasPendingScene_ = false;
     // An unknown name is logged by the load itself and the scene stays.
@@ -358,6 +365,10 @@ bool Engine::LoadSceneNow(const std::string& name) {
   // Whatever a scene left for destruction goes now, with the scene.
   pendingDestroy_.clear();
   DestroyAllObjects(true);
+  // A background load started for the scene that goes now would otherwise
+  // activate over the new one later.
+  for (auto& op : asyncLoads_) op->cancelled_ = true;
+  asyncLoads_.clear();
   activeScene_ = name;
   {
     BuildScope scope;

@@ -23,11 +23,18 @@ class SceneRegistry {
 };
 
 // A scene load in the background. Its activation can be held back: the
-// load then stays at progress 0.9 until allowSceneActivation is set.
+// load then stays at progress 0.9 until allowSceneActivation is set, and
+// reaches 1 (isDone) only when the scene becomes active.
+//
+// A load never leaves a scene half active: it is cancelled (progress kept,
+// never done) when its last holder lets go of it while activation is still
+// held, and when another scene load comes first, whether that load is
+// asked for in the same frame or activates while this one still waits.
 class AsyncOperation {
  public:
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
+  bool isCancelled() const { return cancelled_; }
   bool allowSceneActivation = true;
 
  private:
@@ -36,6 +43,7 @@ class AsyncOperation {
   std::string scene_;
   float progress_ = 0;
   bool done_ = false;
+  bool cancelled_ = false;
   int framesLeft_ = 2;  // a short, visible load
 };
 
