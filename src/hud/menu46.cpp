@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "hud/launch_statistics.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
@@ -87,6 +88,8 @@ void Menu46::Start() {
   if (GameObject* clic = GameObject::Find("ClicButton"))
     audioClic = clic->GetComponent<AudioSource>();
   SelectUi("Menu");
+  // Once per process: the launch statistics (no request without an address).
+  LaunchStatistics::SendOnce(Ref<Object>(&gameObject()));
 }
 
 void Menu46::OnEnable() {
