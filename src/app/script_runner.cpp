@@ -9,6 +9,7 @@
 #include "app/script_car.h"
 #include "app/script_hud.h"
 #include "app/script_paths.h"
+#include "app/script_pause.h"
 #include "app/script_ui.h"
 #include "platform/core/input.h"
 #include "platform/core/operations.h"
@@ -157,6 +158,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterCoreCommands();
     RegisterUiScriptCommands();
     RegisterHudScriptCommands();
+    RegisterPauseScriptPaths();
     RegisterCarScriptCommands();
   }
 }

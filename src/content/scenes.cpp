@@ -11,6 +11,7 @@
 #include "content/missions_scene.h"
 #include "content/overlay_layer.h"
 #include "content/panels_missions.h"
+#include "content/pause_layer.h"
 #include "content/pickups_layer.h"
 #include "content/quality_layer.h"
 #include "content/showroom_scene.h"
@@ -120,6 +121,7 @@ void BuildOlderDrivingScreen() {
   BuildHudLayer();
   LinkOverlayToHud(overlay);
   BuildTripComputerLayer();
+  BuildPauseLayer(overlay);
 }
 
 // The older layer's "FreeFlight": the world with the older driving screen.
