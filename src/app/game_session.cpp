@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/services/ad_service.h"
+#include "platform/services/notifications.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
 #include "state/game_state_reset.h"
@@ -77,6 +78,9 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   if (options.headless) ads.SetScriptPolicy(true);
   engine_->service<EventSystem>();
   engine_->service<GuiSystem>();
+  // Notifications that fell due while the game was closed show on the
+  // first frame; the desktop installs its sender before that frame.
+  engine_->service<Notifications>();
 }
 
 GameSession::~GameSession() {

@@ -20,6 +20,7 @@
 #include "platform/core/time.h"
 #include "platform/render/jpeg.h"
 #include "platform/render/texture.h"
+#include "platform/services/notifications.h"
 #include "platform/services/traffic.h"
 #include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
@@ -214,6 +215,37 @@ PathValue ReadDrive(const std::string& rest) {
                         {"traffic", traffic},
                         {"hash", hash.Hex()}});
 }
+
+// notifications: {"scheduled":[...],"shown":[...]}, each entry with its id,
+// title, text and due time; a shown one also says when and whether the
+// desktop took it. notifications.scheduled and notifications.shown give the
+// ids alone.
+PathValue ReadNotifications(const std::string& rest) {
+  Engine* engine = Engine::current();
+  if (!engine) return PathValue::Fail("no engine runs");
+  Notifications& service = engine->service<Notifications>();
+  auto entry = [](const ScheduledNotification& n) {
+    return nlohmann::json{
+        {"id", n.id}, {"title", n.title}, {"text", n.text}, {"due", n.due.ToString()}};
+  };
+  nlohmann::json scheduled = nlohmann::json::array(), scheduledIds = nlohmann::json::array();
+  for (const ScheduledNotification& n : service.Scheduled()) {
+    scheduled.push_back(entry(n));
+    scheduledIds.push_back(n.id);
+  }
+  nlohmann::json shown = nlohmann::json::array(), shownIds = nlohmann::json::array();
+  for (const ShownNotification& s : service.Shown()) {
+    nlohmann::json e = entry(s.notification);
+    e["shownAt"] = s.shownAt.ToString();
+    e["desktop"] = s.onDesktop;
+    shown.push_back(std::move(e));
+    shownIds.push_back(s.notification.id);
+  }
+  if (rest.empty()) return PathValue::Ok({{"scheduled", scheduled}, {"shown", shown}});
+  if (rest == "scheduled") return PathValue::Ok(scheduledIds);
+  if (rest == "shown") return PathValue::Ok(shownIds);
+  return PathValue::Fail("no such path: notifications." + rest);
+}
 }  // namespace
 
 void RegisterPathRoot(const std::string& root, PathReader reader) {
@@ -248,6 +280,7 @@ void RegisterCorePaths() {
     if (!rest.empty()) return PathValue::Fail("no such path: sounds." + rest);
     return PathValue::Ok(Audio::TakeStartedSounds());
   });
+  RegisterPathRoot("notifications", ReadNotifications);
   RegisterPathRoot("car", ReadCar);
   RegisterPathRoot("painter", ReadPainter);
   RegisterPathRoot("painting", ReadPainting);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "desktop/dbus_notification_sender.h"
 #include "desktop/mixer_audio_backend.h"
 #include "desktop/png_writer.h"
 #include "desktop/scene_renderer.h"
@@ -17,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/services/led_sign.h"
+#include "platform/services/notifications.h"
 #include "platform/services/store_page.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
@@ -191,6 +193,9 @@ void DesktopFrontEnd::Attach(Engine& engine, float dpi) {
   attached_ = true;
   if (!uriOpener_) uriOpener_ = std::make_unique<SystemUriOpener>(scriptMode_);
   engine.service<StorePage>().SetOpener(uriOpener_.get());
+  if (!notificationSender_)
+    notificationSender_ = std::make_unique<DbusNotificationSender>(scriptMode_);
+  engine.service<Notifications>().SetSender(notificationSender_.get());
   UpdateSize();
   if (audio_) Audio::UseBackend(audio_.get());
   Camera::SetImmediateRenderer([this](Camera& camera) {
@@ -212,6 +217,7 @@ void DesktopFrontEnd::Detach() {
   Camera::SetImmediateRenderer(nullptr);
   if (audio_) Audio::UseBackend(nullptr);
   if (engine_) engine_->service<StorePage>().SetOpener(nullptr);
+  if (engine_) engine_->service<Notifications>().SetSender(nullptr);
   engine_ = nullptr;
 }
 

@@ -27,6 +27,7 @@ struct _SDL_GameController;
 namespace vantrel {
 
 class StorePageOpener;
+class NotificationSender;
 
 class Engine;
 class GameSession;
@@ -119,6 +120,7 @@ class DesktopFrontEnd {
   bool scriptMode_ = false;
   // Hands store pages to the system; installed on the engine's service.
   std::unique_ptr<StorePageOpener> uriOpener_;
+  std::unique_ptr<NotificationSender> notificationSender_;
   bool stopRaised_ = false;
   std::map<int64_t, int> fingers_;  // SDL finger id -> our finger number
   struct SignPicture {
