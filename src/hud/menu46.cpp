@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "hud/launch_statistics.h"
+#include "hud/new_car_notifications.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
+#include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/time.h"
 #include "platform/store/preferences.h"
@@ -88,8 +90,11 @@ void Menu46::Start() {
   if (GameObject* clic = GameObject::Find("ClicButton"))
     audioClic = clic->GetComponent<AudioSource>();
   SelectUi("Menu");
-  // Once per process: the launch statistics (no request without an address).
-  LaunchStatistics::SendOnce(Ref<Object>(&gameObject()));
+  // Once per process: the launch statistics (no request without an address);
+  // an installation's first launch also schedules the new-car reminders.
+  LaunchStatistics::SendOnce(Ref<Object>(&gameObject()), [] {
+    if (Engine* engine = Engine::current()) ScheduleNewCarNotifications(*engine);
+  });
 }
 
 void Menu46::OnEnable() {
