@@ -56,10 +56,13 @@ std::shared_ptr<Texture2D> DecalPicture() {
   return t;
 }
 
-// 1,000 actions over the canvas: a stroke of dabs of the given size,
-// every tenth one a decal stamp twice that size at a turn.
-void Place(PaintCanvas& canvas, float dabSize, const std::shared_ptr<Texture2D>& decal) {
-  for (int i = 0; i < kActions; ++i) {
+// `count` actions over the canvas: a stroke of dabs of the given size,
+// every tenth one a decal stamp twice that size at a turn. With
+// `showEach`, the canvas is brought up to date after every action, as a
+// frame of the paint view does.
+void Place(PaintCanvas& canvas, float dabSize, const std::shared_ptr<Texture2D>& decal,
+           int count = kActions, bool showEach = false) {
+  for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kActions;
     const Vector2 uv{0.5f + 0.4f * std::cos(t * 37), 0.5f + 0.4f * std::sin(t * 23)};
     if (i % 10 == 9) {
@@ -67,6 +70,7 @@ void Place(PaintCanvas& canvas, float dabSize, const std::shared_ptr<Texture2D>&
     } else {
       canvas.AddDab({uv, dabSize, Color(t, 0.3f, 1 - t, 1), i % 2 == 0, 0.8f});
     }
+    if (showEach) (void)canvas.composite();
   }
 }
 
@@ -99,15 +103,7 @@ void BM_PaintBakeFrameAsPlayed(benchmark::State& state) {
   canvas.Bake();
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < kActions - 1; ++i) {
-      const float t = static_cast<float>(i) / kActions;
-      const Vector2 uv{0.5f + 0.4f * std::cos(t * 37), 0.5f + 0.4f * std::sin(t * 23)};
-      if (i % 10 == 9)
-        canvas.AddDecal({decal, uv, dabSize * 2, t * 360, Color(1, 1, 1, 1), 1});
-      else
-        canvas.AddDab({uv, dabSize, Color(t, 0.3f, 1 - t, 1), false, 1});
-      (void)canvas.composite();
-    }
+    Place(canvas, dabSize, decal, kActions - 1, true);
     state.ResumeTiming();
     canvas.AddDab({{0.5f, 0.5f}, dabSize, Color(1, 0, 0, 1), false, 1});
     (void)canvas.composite();

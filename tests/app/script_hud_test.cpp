@@ -10,38 +10,12 @@
 
 #include "app/game_session.h"
 #include "app/script_runner.h"
+#include "support/script_session_fixture.h"
 
 namespace vantrel {
 namespace {
 
-class ScriptHudTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("script-hud-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    options.headless = true;
-    options.dataDir = dir;
-    options.clock = DateTime::FromParts(2026, 1, 2, 3, 4, 5);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  int Run(const std::string& script, std::string& output) {
-    GameSession session(options);
-    session.Begin();
-    std::ostringstream out;
-    std::istringstream in(script);
-    ScriptRunner runner(session, out);
-    const int status = runner.Run(in);
-    session.End();
-    output = out.str();
-    return status;
-  }
-
-  std::filesystem::path dir;
-  GameOptions options;
-};
+class ScriptHudTest : public ScriptSessionFixture {};
 
 TEST_F(ScriptHudTest, BadLinesAreRefusedAndThePostedLineStays) {
   const struct Case {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "support/script_session_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -99,34 +100,7 @@ TEST(ScriptValues, NumbersMatchWithinARelativeTolerance) {
   EXPECT_FALSE(ScriptValuesMatch(json{{"a", 1}}, json{{"a", 1}, {"b", 2}}));
 }
 
-class ScriptRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("script-run-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    options.headless = true;
-    options.dataDir = dir;
-    options.clock = DateTime::FromParts(2026, 1, 2, 3, 4, 5);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  int Run(const std::string& script, std::string& output) {
-    GameSession session(options);
-    session.Begin();
-    std::ostringstream out;
-    std::istringstream in(script);
-    ScriptRunner runner(session, out);
-    const int status = runner.Run(in);
-    session.End();
-    output = out.str();
-    return status;
-  }
-
-  std::filesystem::path dir;
-  GameOptions options;
-};
+class ScriptRunTest : public ScriptSessionFixture {};
 
 TEST_F(ScriptRunTest, FailedLinesAreReportedAndTheScriptGoesOn) {
   std::string out;
