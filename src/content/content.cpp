@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "car/car_physics.h"
+#include "content/drift_layer.h"
 #include "content/mission_prefabs.h"
 #include "content/missions_scene.h"
 #include "content/panels_missions.h"
@@ -16,6 +17,10 @@ void LinkGameLayers() {
   UIManager::InstallAsPanelDirectory();
   CarPhysics::driftPanelFinder = []() -> DriftManager* {
     if (!Engine::current()) return nullptr;
+    // A scene with a drift panel of its own (the older driving screen)
+    // scores there: the in-game panel, hidden in such a scene, would count
+    // and pay where the player sees nothing.
+    if (DriftManager* own = SceneDriftPanel()) return own;
     auto* panel = dynamic_cast<GamePanel*>(UIManager::instance().LivePanel(GamePanel::kTypeName));
     return panel ? panel->driftManager.get() : nullptr;
   };

@@ -1,7 +1,8 @@
 // The drift panel's widgets, laid out for the 1280 x 720 canvas: the gauge
-// at the top centre, the coin total at the top right in free ride, the race
-// figures along the top in a race, the popup under the gauge and the
-// wrong-way sign below the middle of the screen.
+// at the top centre, the coin total at the top right in free ride (over the
+// gauge on the older screen), the race figures along the top in a race, the
+// popup under the gauge and the wrong-way sign below the middle of the
+// screen.
 #include "content/drift_panel.h"
 
 #include <cmath>
@@ -134,23 +135,32 @@ void BuildGauge(Transform* root, DriftManager* panel) {
                                    TextAnchor::MiddleCenter, ui::kAccent);
 }
 
-void BuildFreeRide(Transform* root, DriftManager* panel) {
+void BuildFreeRide(Transform* root, DriftManager* panel, DriftPanelPlace place) {
   GameObject* group = Group(root, "FreeFlight");
   panel->FreeFlight = group;
   GameObject* box = Picture(&group->transform(), "coinsBox", {0, 0}, {300, 64}, kBox, "panel");
-  Anchor(box, kTopRight, {-170, -50}, {300, 64});
+  if (place == DriftPanelPlace::kOlderScreen) {
+    Anchor(box, kTop, {0, -45}, {300, 64});
+  } else {
+    Anchor(box, kTopRight, {-170, -50}, {300, 64});
+  }
   Picture(&box->transform(), "coinsIcon", {-115, 0}, {48, 48}, Color::white(), "coin");
   panel->totalCoins = ui::MakeLabel(&box->transform(), "totalCoins", "0", {30, 0}, {220, 56}, 30,
                                     TextAnchor::MiddleLeft);
 }
 
-void BuildRace(Transform* root, DriftManager* panel) {
+void BuildRace(Transform* root, DriftManager* panel, DriftPanelPlace place) {
   GameObject* group = Group(root, "Race");
   panel->Race = group;
   Transform* race = &group->transform();
+  const bool older = place == DriftPanelPlace::kOlderScreen;
 
   GameObject* points = Picture(race, "pointsBox", {0, 0}, {340, 150}, kBox, "panel");
-  Anchor(points, kTopLeft, {190, -90}, {340, 150});
+  if (older) {
+    Anchor(points, kTop, {-300, -90}, {300, 150});
+  } else {
+    Anchor(points, kTopLeft, {190, -90}, {340, 150});
+  }
   Transform* p = &points->transform();
   panel->raceDriftPointLeft =
       ui::MakeLabel(p, "raceDriftPointLeft", "DRIFTPOINT LEFT", {0, 46}, {320, 32}, 22);
@@ -159,13 +169,21 @@ void BuildRace(Transform* root, DriftManager* panel) {
                                           TextAnchor::MiddleCenter, kGood);
 
   GameObject* clock = Picture(race, "timeBox", {0, 0}, {260, 150}, kBox, "panel");
-  Anchor(clock, kTopRight, {-150, -90}, {260, 150});
+  if (older) {
+    Anchor(clock, kTop, {290, -90}, {260, 150});
+  } else {
+    Anchor(clock, kTopRight, {-150, -90}, {260, 150});
+  }
   Transform* c = &clock->transform();
   panel->textRaceTime = ui::MakeLabel(c, "textRaceTime", "00:00", {0, 22}, {240, 70}, 52);
   panel->textRaceLap = ui::MakeLabel(c, "textRaceLap", "", {0, -42}, {240, 36}, 28);
 
   GameObject* damage = Picture(race, "carDamage", {0, 0}, {260, 28}, ui::kGrey, "panel");
-  Anchor(damage, kTopRight, {-150, -190}, {260, 28});
+  if (older) {
+    Anchor(damage, kTop, {290, -190}, {260, 28});
+  } else {
+    Anchor(damage, kTopRight, {-150, -190}, {260, 28});
+  }
   panel->carDamage = damage;
   GameObject* fill =
       Picture(&damage->transform(), "imgDamageFill", {0, 0}, {248, 18}, ui::kGreen, "");
@@ -186,7 +204,7 @@ void BuildRace(Transform* root, DriftManager* panel) {
 
 }  // namespace
 
-GameObject* BuildDriftManager(Transform* parent) {
+GameObject* BuildDriftManager(Transform* parent, DriftPanelPlace place) {
   // Every component wakes once the tree is complete, the panel's fields
   // wired, even when no prefab instantiation encloses this build.
   Engine::BuildScope scope;
@@ -202,8 +220,8 @@ GameObject* BuildDriftManager(Transform* parent) {
     Sound(root, "Sounds/Coin", 1.5f);
   }
 
-  BuildFreeRide(r, panel);
-  BuildRace(r, panel);
+  BuildFreeRide(r, panel, place);
+  BuildRace(r, panel, place);
   BuildGauge(r, panel);
 
   GameObject* wrongWay = Picture(r, "imgWrongWay", {0, -90}, {380, 110}, ui::kRed, "panel");

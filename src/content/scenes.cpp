@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "content/drift_layer.h"
 #include "content/hud_layer.h"
 #include "content/menu_scene.h"
 #include "content/missions_scene.h"
@@ -115,7 +116,8 @@ void BuildDrivingWorld() {
 }
 
 // The older driving screen drawn over it: the touch overlay, the HUD
-// writer, the minimap and the trip computer.
+// writer, the minimap and the trip computer (its drift panel comes first,
+// see BuildDrivingScene).
 void BuildOlderDrivingScreen() {
   ManageGUI* overlay = BuildTouchOverlay();
   BuildHudLayer();
@@ -128,8 +130,11 @@ void BuildOlderDrivingScreen() {
 // The front end's game scene has its own panels instead (two pause buttons,
 // speed and fuel readouts would otherwise share one screen).
 void BuildDrivingScene() {
-  // The front end's panels outlive scene loads; none belongs here.
+  // The front end's panels outlive scene loads; none belongs here. The
+  // screen has a drift panel of its own instead, made before the car that
+  // links it.
   UIManager::instance().HideAllPanels();
+  BuildDriftLayer();
   BuildDrivingWorld();
   BuildOlderDrivingScreen();
 }
