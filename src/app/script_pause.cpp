@@ -18,13 +18,11 @@ PathValue ReadPauseGui(const std::string& rest) {
     if (rest.empty()) return PathValue::Ok(nullptr);
     return PathValue::Fail("the scene has no pause dialog");
   }
-  const nlohmann::json all = {{"shown", pause->dialogShown()},
-                              {"textQuality", pause->textQuality},
-                              {"textControl", pause->textControl},
-                              {"textRespawn", pause->textRespawn},
-                              {"btRetryingMission", pause->btRetryingMission},
-                              {"optLefthand", pause->optLefthand},
-                              {"sliderQuality", pause->sliderQuality}};
+  const nlohmann::json all = {
+      {"shown", pause->dialogShown()},     {"textQuality", pause->textQuality},
+      {"textControl", pause->textControl}, {"ctrlSelected", pause->ctrlSelected},
+      {"textRespawn", pause->textRespawn}, {"btRetryingMission", pause->btRetryingMission},
+      {"optLefthand", pause->optLefthand}, {"sliderQuality", pause->sliderQuality}};
   if (rest.empty()) return PathValue::Ok(all);
   if (!all.contains(rest)) return PathValue::Fail("no such path: pausegui." + rest);
   return PathValue::Ok(all[rest]);

@@ -37,6 +37,8 @@ void RegisterOperations() {
     return {};
   });
   OperationRegistry::BindNoArgs<P>("PauseGui", "onClick_ControlButton", &P::onClick_ControlButton);
+  OperationRegistry::BindNoArgs<P>("PauseGui", "onClick_ControlWheel", &P::onClick_ControlWheel);
+  OperationRegistry::BindNoArgs<P>("PauseGui", "onClick_ControlGyro", &P::onClick_ControlGyro);
   OperationRegistry::BindNoArgs<P>("PauseGui", "onClick_Resume", &P::onClick_Resume);
   OperationRegistry::BindNoArgs<P>("PauseGui", "onClick_RetryingMission",
                                    &P::onClick_RetryingMission);

@@ -48,20 +48,34 @@ void DrivingInput::Update() {
     lastVertical_ = vertical;
     move->Forward(vertical, PlayerMove::Source::Keyboard);
   }
-  float horizontal = Input::GetAxis("Horizontal");
-  if (Config::PadMode == Config::padTilt) {
-    if (auto* tilt = GetComponent<InputGyro>()) {
-      tilt->UpdateMe();
+  // The tilt and the wheel steer only in their own mode; one that is left
+  // lets go of the steering, so that its last value never stays held.
+  float tilt = 0;
+  if (Config::PadMode == Config::padTilt)
+    if (auto* gyro = GetComponent<InputGyro>()) {
+      gyro->UpdateMe();
       // The tilt counts in steps of a tenth, so that sensor noise is not a
       // stream of changes.
-      const float stepped = std::round(tilt->roll * 10) / 10;
-      if (stepped != lastTilt_) {
-        lastTilt_ = stepped;
-        move->Turn(stepped, PlayerMove::Source::Tilt);
-      }
-      return;
+      tilt = std::round(gyro->roll * 10) / 10;
     }
+  if (tilt != lastTilt_) {
+    lastTilt_ = tilt;
+    move->Turn(tilt, PlayerMove::Source::Tilt);
   }
+  float wheel = 0;
+  if (Config::PadMode == Config::padWheel) {
+    if (!overlay_) overlay_ = FindObjectOfType<ManageGUI>();
+    if (const ManageGUI* gui = overlay_.get())
+      if (const GuiSteerWheel* w = gui->padSteerPad.get(); w && w->maximumAngle > 0)
+        wheel = std::round(std::clamp(w->wheelAngle / w->maximumAngle, -1.0f, 1.0f) * 20) / 20;
+  }
+  if (wheel != lastWheel_) {
+    lastWheel_ = wheel;
+    move->Turn(wheel, PlayerMove::Source::Wheel);
+  }
+  // The keyboard steers in every mode: a desktop player who picked tilt or
+  // the wheel is never left without steering.
+  const float horizontal = Input::GetAxis("Horizontal");
   if (horizontal != lastHorizontal_) {
     lastHorizontal_ = horizontal;
     move->Turn(horizontal, PlayerMove::Source::Keyboard);

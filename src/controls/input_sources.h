@@ -3,6 +3,7 @@
 // the keyboard and the tilt to PlayerMove by their changes.
 #pragma once
 
+#include "controls/manage_gui.h"
 #include "platform/core/object.h"
 
 namespace vantrel {
@@ -40,8 +41,9 @@ class InputTactil : public Component {
   void UpdateMe(PlayerMove&) {}
 };
 
-// Wires the keyboard axes ("Vertical", "Horizontal"), the lights key (L) and,
-// in tilt mode, the tilt reader to PlayerMove. It forwards a change only: pressing a key is a
+// Wires the keyboard axes ("Vertical", "Horizontal"), the lights key (L),
+// in tilt mode the tilt reader and in wheel mode the overlay's steering
+// wheel to PlayerMove. It forwards a change only: pressing a key is a
 // hold button's down and releasing it its up, so a held on-screen button is
 // never undone by a keyboard at rest.
 class DrivingInput : public Component {
@@ -52,6 +54,8 @@ class DrivingInput : public Component {
   float lastVertical_ = 0;
   float lastHorizontal_ = 0;
   float lastTilt_ = 0;
+  float lastWheel_ = 0;
+  Ref<ManageGUI> overlay_;
 };
 
 }  // namespace vantrel

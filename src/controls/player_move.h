@@ -32,8 +32,8 @@ class PlayerMove : public Component {
   // the car gets their combination: the latest pressed of the sources still
   // held, so a key released never cancels a hold button still held (nor the
   // reverse), and a new press takes over until it is let go.
-  enum class Source { Direct = 0, Keyboard, Buttons, Tilt };
-  static constexpr int kSourceCount = 4;
+  enum class Source { Direct = 0, Keyboard, Buttons, Tilt, Wheel };
+  static constexpr int kSourceCount = 5;
 
   Ref<CameraMove> myCameraMove;
   Ref<CarPhysics> myCar;

@@ -1,6 +1,7 @@
 #include "hud/pause_gui.h"
 
 #include "controls/gui_pad.h"
+#include "controls/input_sources.h"
 #include "controls/manage_gui.h"
 #include "missions/manage_mission.h"
 #include "platform/core/input.h"
@@ -19,7 +20,7 @@ namespace vantrel {
 namespace {
 // Above the overlay's buttons and the HUD, below nothing of the older layer.
 constexpr int kDialogDepth = -15;
-constexpr float kWidth = 520, kHeight = 400;
+constexpr float kWidth = 520, kHeight = 470;
 
 GUIStyle Styled(const GUIStyle& base, const char* name, float fontSize) {
   GUIStyle style = base;
@@ -30,15 +31,24 @@ GUIStyle Styled(const GUIStyle& base, const char* name, float fontSize) {
 }
 
 ManageMission* Missions() { return Config::myMissionManager.get(); }
+
+bool KnownPadMode(int mode) {
+  return mode == Config::padButtons || mode == Config::padWheel || mode == Config::padTilt;
+}
 }  // namespace
 
 void PauseGui::Awake() {
-  Config::PadMode = Config::padButtons;
+  // The control choice that start-up loaded stays: forcing buttons here, as
+  // a dialog offering only buttons could, would drop the player's wheel or
+  // tilt at every load of the driving screen. Only a value the dialog does
+  // not know falls back to buttons.
+  if (!KnownPadMode(Config::PadMode)) Config::PadMode = Config::padButtons;
   allControl = GameObject::Find("AllControls");
   if (GameObject* fps = GameObject::Find(ManageQuality::kObjectName))
     myQuality = fps->GetComponent<ManageQuality>();
   if (GameObject* control = GameObject::Find("GuiControl"))
     myGui = control->GetComponent<ManageGUI>();
+  ShowPads(Config::PadMode);
 }
 
 void PauseGui::Update() {
@@ -62,7 +72,13 @@ void PauseGui::PauseChanged(bool paused) {
 bool PauseGui::dialogShown() const { return Config::Step == Config::stepPause; }
 
 void PauseGui::InitPauseDiag() {
-  if (Config::PadMode == Config::padButtons) onClick_ControlButton();
+  if (Config::PadMode == Config::padWheel) {
+    onClick_ControlWheel();
+  } else if (Config::PadMode == Config::padTilt) {
+    onClick_ControlGyro();
+  } else {
+    onClick_ControlButton();
+  }
   sliderQuality = Config::Quality < 0 ? 0.f : Config::Quality == 0 ? 0.5f : 1.f;
   ShowQualityCaption();
   const bool mission = Config::MissionStep != Config::mstepNone;
@@ -82,14 +98,39 @@ void PauseGui::ShowQualityCaption() {
   }
 }
 
-void PauseGui::onClick_ControlButton() {
-  textControl = LanguageManager::Pick("操控：按键", "Control : Buttons");
-  Config::PadMode = Config::padButtons;
-  if (ManageGUI* gui = myGui.get()) {
-    if (GuiImage* steer = gui->guiSteerPad.get()) steer->gameObject().SetActive(false);
-    if (GuiImage* right = gui->guiRightPad.get()) right->gameObject().SetActive(true);
+void PauseGui::onClick_ControlButton() { SelectControl(Config::padButtons); }
+void PauseGui::onClick_ControlWheel() { SelectControl(Config::padWheel); }
+void PauseGui::onClick_ControlGyro() { SelectControl(Config::padTilt); }
+
+void PauseGui::ShowPads(int padMode) {
+  // The wheel steers in its own mode and the right pad in the buttons one;
+  // tilting needs neither.
+  ManageGUI* gui = myGui.get();
+  if (!gui) return;
+  if (GuiImage* steer = gui->guiSteerPad.get())
+    steer->gameObject().SetActive(padMode == Config::padWheel);
+  if (GuiImage* right = gui->guiRightPad.get())
+    right->gameObject().SetActive(padMode != Config::padTilt);
+}
+
+void PauseGui::SelectControl(int padMode) {
+  ctrlSelected = padMode;
+  if (padMode == Config::padWheel) {
+    textControl = LanguageManager::Pick("操控：方向盘", "Control : Wheel");
+  } else if (padMode == Config::padTilt) {
+    textControl = LanguageManager::Pick("操控：重力感应", "Control : Tilt");
+  } else {
+    textControl = LanguageManager::Pick("操控：按键", "Control : Buttons");
   }
-  PlayerPrefs::SetInt(PrefKeys::kPad, Config::padButtons);
+  Config::PadMode = padMode;
+  ShowPads(padMode);
+  // The way the device is held as the player picks tilt is straight ahead.
+  if (padMode == Config::padTilt)
+    if (InputGyro* tilt = FindObjectOfType<InputGyro>()) {
+      tilt->UpdateMe();
+      tilt->ResetRoll();
+    }
+  PlayerPrefs::SetInt(PrefKeys::kPad, padMode);
   PlayerPrefs::Save();
 }
 
@@ -189,23 +230,36 @@ void PauseGui::OnGUI() {
   };
   // Collected first and acted on after the pass's state is restored: an
   // action may load a scene or resume.
-  const bool control = button(kControlStyle, 20, 50, 235, textControl);
+  GUIStyle label = Styled(skin->label, "PauseQualityText", font);
+  // The control choice: its caption over its three icons, the selected one
+  // marked.
+  GUI::Label(at(20, 44, 480, 28), textControl, label);
+  const auto choice = [&](const char* style, int mode, float x, const std::string& text) {
+    return button(style, x, 74, 153, (ctrlSelected == mode ? "> " : "") + text);
+  };
+  const bool ctrlButtons =
+      choice(kControlStyle, Config::padButtons, 20, LanguageManager::Pick("按键", "Buttons"));
+  const bool ctrlWheel =
+      choice(kControlWheelStyle, Config::padWheel, 183, LanguageManager::Pick("方向盘", "Wheel"));
+  const bool ctrlGyro =
+      choice(kControlGyroStyle, Config::padTilt, 347, LanguageManager::Pick("重力感应", "Tilt"));
   const std::string hand =
       std::string(optLefthand ? "[x] " : "[ ] ") + LanguageManager::Pick("左手模式", "Left hand");
-  const bool lefthand = button(kLefthandStyle, 265, 50, 235, hand);
-  GUIStyle label = Styled(skin->label, "PauseQualityText", font);
-  GUI::Label(at(20, 110, 480, 30), textQuality, label);
-  DrawSlider(at(40, 145, 440, 36));
-  const bool resume = button(kResumeStyle, 20, 200, 235, LanguageManager::Pick("继续", "RESUME"));
-  const bool respawn = button(kRespawnStyle, 265, 200, 235, textRespawn);
+  const bool lefthand = button(kLefthandStyle, 20, 136, 480, hand);
+  GUI::Label(at(20, 194, 480, 30), textQuality, label);
+  DrawSlider(at(40, 226, 440, 36));
+  const bool resume = button(kResumeStyle, 20, 276, 235, LanguageManager::Pick("继续", "RESUME"));
+  const bool respawn = button(kRespawnStyle, 265, 276, 235, textRespawn);
   const bool retry =
       btRetryingMission &&
-      button(kRetryStyle, 20, 265, 480, LanguageManager::Pick("重新开始任务", "RETRY MISSION"));
-  const bool garage = button(kGarageStyle, 20, 330, 235, LanguageManager::Pick("车库", "GARAGE"));
-  const bool home = button(kHomeStyle, 265, 330, 235, LanguageManager::Pick("主页", "HOME"));
+      button(kRetryStyle, 20, 338, 480, LanguageManager::Pick("重新开始任务", "RETRY MISSION"));
+  const bool garage = button(kGarageStyle, 20, 400, 235, LanguageManager::Pick("车库", "GARAGE"));
+  const bool home = button(kHomeStyle, 265, 400, 235, LanguageManager::Pick("主页", "HOME"));
   GUI::setDepth(oldDepth);
 
-  if (control) onClick_ControlButton();
+  if (ctrlButtons) onClick_ControlButton();
+  if (ctrlWheel) onClick_ControlWheel();
+  if (ctrlGyro) onClick_ControlGyro();
   if (lefthand) onClickOptionLefthand(!optLefthand);
   if (resume) {
     onClick_Resume();

@@ -1,7 +1,8 @@
 // PauseGui: the pause dialog of the older driving screen, on the scene
 // object "PauseBox". The overlay's pause button and the back key toggle the
 // pause through it; while the game is paused (step 3) it draws the dialog
-// with the game's skin: the control choice, the left-hand option, the
+// with the game's skin: the control choice (buttons, steering wheel or
+// tilt), the left-hand option, the
 // graphics quality slider, resume, respawn (free ride) or abort (mission),
 // retry (mission only), the showroom and the home menu.
 //
@@ -35,7 +36,9 @@ class PauseGui : public Component {
   static constexpr const char* kRetryStyle = "PauseRetry";
   static constexpr const char* kGarageStyle = "PauseGarage";
   static constexpr const char* kHomeStyle = "PauseHome";
-  static constexpr const char* kControlStyle = "PauseControl";
+  static constexpr const char* kControlStyle = "PauseControl";  // the buttons choice
+  static constexpr const char* kControlWheelStyle = "PauseControlWheel";
+  static constexpr const char* kControlGyroStyle = "PauseControlTilt";
   static constexpr const char* kLefthandStyle = "PauseLefthand";
   static constexpr const char* kQualityStyle = "PauseQuality";
   static constexpr const char* kBoxStyle = "PauseBox";
@@ -46,6 +49,8 @@ class PauseGui : public Component {
 
   // The captions the dialog shows, prepared on every pause.
   std::string textQuality, textControl, textRespawn;
+  // The control choice the dialog shows selected (a Config::pad* value).
+  int ctrlSelected = -1;
   bool btRetryingMission = false;  // the retry button is shown
   bool optLefthand = false;        // the left-hand option as shown
   float sliderQuality = 0.5f;      // 0 low .. 1 high
@@ -61,7 +66,12 @@ class PauseGui : public Component {
   // Told by the overlay when the game paused (true) or resumed (false).
   void PauseChanged(bool paused);
 
+  // The control choices: each shows its icon selected and the others not,
+  // writes its caption, sets Config::PadMode, shows the overlay's pads that
+  // the mode steers with and saves "pad" at once.
   void onClick_ControlButton();
+  void onClick_ControlWheel();
+  void onClick_ControlGyro();
   void onClickOptionLefthand(bool on);
   void onClick_Resume();
   void onClick_RetryingMission();
@@ -82,6 +92,8 @@ class PauseGui : public Component {
 
  private:
   void ShowQualityCaption();
+  void SelectControl(int padMode);
+  void ShowPads(int padMode);
   void DrawSlider(const Rect& track);
 
   int sliderFinger_ = -1;  // the finger dragging the slider's thumb

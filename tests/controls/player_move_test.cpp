@@ -7,7 +7,9 @@
 
 #include "car/car_physics.h"
 #include "content/content.h"
+#include "content/overlay_layer.h"
 #include "controls/input_sources.h"
+#include "controls/manage_gui.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle/vehicle_controller.h"
@@ -139,6 +141,55 @@ TEST_F(PlayerMoveTest, AKeyTappedWhileAButtonIsHeldLeavesTheButtonInCharge) {
   engine.input().SetAxis("Vertical", 0);
   engine.RunFrame(1.0f / 60);
   EXPECT_EQ(controller->gasInput(), 0) << "nothing held: the throttle is off";
+}
+
+TEST_F(PlayerMoveTest, TiltAndWheelSteerOnlyInTheirModeAndLetGoWhenLeft) {
+  // Before, tilt mode ignored the keyboard (a desktop player who chose it
+  // could not steer), and nothing but the tilt reached the car.
+  car->gameObject().AddComponent<InputGyro>();
+  ManageGUI* overlay = nullptr;
+  {
+    Engine::BuildScope scope;
+    overlay = BuildTouchOverlay();
+  }
+  engine.RunFrame(1.0f / 60);
+  GuiSteerWheel* wheel = overlay->padSteerPad.get();
+  ASSERT_NE(wheel, nullptr);
+  Config::Step = Config::stepInGame;
+  const auto frame = [&] { engine.RunFrame(1.0f / 60); };
+
+  // The device tilted 18 degrees: 0.9 of the 20-degree range. In buttons
+  // mode it steers nothing.
+  engine.input().SetAcceleration({0, -0.2f, -0.98f});
+  frame();
+  EXPECT_EQ(controller->steerInput(), 0);
+  Config::PadMode = Config::padTilt;
+  frame();
+  EXPECT_NEAR(controller->steerInput(), 0.9f, 1e-4);
+  engine.input().SetAxis("Horizontal", -1);
+  frame();
+  EXPECT_NEAR(controller->steerInput(), -1.0f, 1e-4) << "a key steers in tilt mode too";
+  engine.input().SetAxis("Horizontal", 0);
+  frame();
+  EXPECT_NEAR(controller->steerInput(), 0.9f, 1e-4) << "the tilt again once the key is up";
+  Config::PadMode = Config::padButtons;
+  frame();
+  EXPECT_EQ(controller->steerInput(), 0) << "a tilt left behind lets go";
+
+  // The wheel held half way round.
+  wheel->status = Config::touchDown;
+  wheel->wheelAngle = wheel->maximumAngle / 2;
+  frame();
+  EXPECT_EQ(controller->steerInput(), 0) << "the wheel steers only in its mode";
+  Config::PadMode = Config::padWheel;
+  frame();
+  EXPECT_NEAR(controller->steerInput(), 0.5f, 1e-4);
+  Config::PadMode = Config::padTilt;
+  frame();
+  EXPECT_NEAR(controller->steerInput(), 0.9f, 1e-4) << "the wheel let go, the tilt took over";
+  Config::PadMode = Config::padButtons;
+  frame();
+  EXPECT_EQ(controller->steerInput(), 0);
 }
 
 TEST(InputGyroTest, FaceDownKeepsTheRollContinuous) {
