@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "platform/services/http.h"
+#include "state/game_store_page.h"
 
 namespace vantrel {
 
@@ -54,6 +55,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->default_str("3");
   app.add_option("--stats-url", o.statsUrl,
                  "Launch statistics server, http:// or https:// (default: none, no request)");
+  app.add_option("--store-uri", o.storeUri,
+                 "Store page that rating opens, market://, https:// or http:// "
+                 "(default: market://details?id=com.tamsel.VantrelDrive)");
 
   try {
     app.parse(argc, argv);
@@ -98,6 +102,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   if (!o.statsUrl.empty()) {
     if (const std::string why = Http::CheckUrl(o.statsUrl); !why.empty())
       return fail("--stats-url refused: " + why);
+  }
+  if (app.count("--store-uri") > 0) {
+    if (const std::string why = GameStorePage::Check(o.storeUri); !why.empty())
+      return fail("--store-uri refused: " + why);
   }
   if (!script.empty()) o.script = script;
   if (!screenshot.empty()) o.screenshot = screenshot;

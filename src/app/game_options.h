@@ -30,6 +30,9 @@ struct GameOptions {
   int demoMission = 0;
   // The launch statistics server (http or https); empty: none is asked.
   std::string statsUrl;
+  // The store page that rating opens; empty: the game's own
+  // ("market://details?id=" + the package identifier).
+  std::string storeUri;
 };
 
 // $XDG_DATA_HOME/vantrel, else ~/.local/share/vantrel.

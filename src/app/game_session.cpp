@@ -16,6 +16,7 @@
 #include "platform/ui/gui.h"
 #include "platform/ui/ui.h"
 #include "state/game_state_reset.h"
+#include "state/game_store_page.h"
 #include "state/language_manager.h"
 
 namespace vantrel {
@@ -64,6 +65,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
       options.language.empty() ? std::string() : (options.language == "zh" ? "zh_CN" : "en_US"));
 
   LaunchStatistics::SetServerAddress(options.statsUrl);
+  GameStorePage::SetUri(options.storeUri);
   Application::setPersistentDataPath(options.dataDir);
   store_ = PreferenceStore::Open(options.dataDir, Clock::Now().ToCompactString());
   PlayerPrefs::Use(store_.get());

@@ -10,6 +10,7 @@
 #include "app/script_hud.h"
 #include "app/script_paths.h"
 #include "app/script_pause.h"
+#include "app/script_services.h"
 #include "app/script_ui.h"
 #include "platform/core/input.h"
 #include "platform/core/operations.h"
@@ -159,6 +160,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterUiScriptCommands();
     RegisterHudScriptCommands();
     RegisterPauseScriptPaths();
+    RegisterServiceScriptPaths();
     RegisterCarScriptCommands();
   }
 }

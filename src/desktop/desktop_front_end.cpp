@@ -12,6 +12,7 @@
 #include "desktop/mixer_audio_backend.h"
 #include "desktop/png_writer.h"
 #include "desktop/scene_renderer.h"
+#include "desktop/system_uri_opener.h"
 #include "desktop/ui_renderer.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
@@ -170,22 +171,6 @@ bool DesktopFrontEnd::Open(const DesktopSettings& settings, std::string& error) 
 bool DesktopFrontEnd::soundOpen() const { return audio_ && audio_->isOpen(); }
 
 int DesktopFrontEnd::worldDrawCalls() const { return scene_ ? scene_->drawCallsLastFrame() : 0; }
-
-namespace {
-// Store pages go to the system's URI handler. A scripted run only records
-// them (the service does), so a test never starts another program.
-class SystemUriOpener : public StorePageOpener {
- public:
-  explicit SystemUriOpener(const bool& scripted) : scripted_(scripted) {}
-  bool OpenUri(const std::string& uri) override {
-    if (scripted_) return true;
-    return SDL_OpenURL(uri.c_str()) == 0;
-  }
-
- private:
-  const bool& scripted_;
-};
-}  // namespace
 
 void DesktopFrontEnd::Attach(Engine& engine, float dpi) {
   engine_ = &engine;

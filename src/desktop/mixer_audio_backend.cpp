@@ -109,7 +109,16 @@ std::shared_ptr<const std::vector<float>> MixerAudioBackend::SamplesFor(const Au
   return samples;
 }
 
-int MixerAudioBackend::Play(const AudioClip& clip, float volume, float pitch, bool loop) {
+double MixerAudioBackend::SamplePosition(const Voice& voice, float seconds) {
+  const double size = voice.samples ? static_cast<double>(voice.samples->size()) : 0;
+  if (size <= 0 || !(seconds > 0)) return 0;
+  const double at = static_cast<double>(seconds) * kClipRate;
+  if (voice.loop) return std::fmod(at, size);
+  return std::min(at, size);
+}
+
+int MixerAudioBackend::Play(const AudioClip& clip, float volume, float pitch, bool loop,
+                            float startSeconds) {
   if (!open_) return -1;
   const int channel = Mix_PlayChannel(-1, silence_, -1);
   if (channel < 0) return -1;  // every channel busy: the sound is dropped
@@ -119,6 +128,9 @@ int MixerAudioBackend::Play(const AudioClip& clip, float volume, float pitch, bo
   voice->rate = std::fabs(pitch) * kClipRate / static_cast<float>(deviceRate_);
   voice->gain = std::clamp(volume, 0.0f, 1.0f);
   voice->master = &master_;
+  // The mixer reads the voice only once its effect is registered.
+  voice->position = SamplePosition(*voice, startSeconds);
+  if (voice->position >= static_cast<double>(voice->samples->size())) voice->finished = true;
   Mix_RegisterEffect(channel, VoiceEffect, nullptr, voice.get());
   voices_[channel] = std::move(voice);
   return channel;
@@ -135,11 +147,11 @@ void MixerAudioBackend::Started(const AudioSource& source, const AudioClip& clip
   if (!open_) return;
   const float volume = source.mute ? 0.0f : source.volume;
   if (oneShot) {
-    Play(clip, volume, source.pitch, false);
+    Play(clip, volume, source.pitch, false, 0);
     return;
   }
   Stopped(source);
-  const int channel = Play(clip, volume, source.pitch, source.loop);
+  const int channel = Play(clip, volume, source.pitch, source.loop, source.startTime());
   if (channel >= 0) mainVoices_[&source] = channel;
 }
 
@@ -165,6 +177,18 @@ void MixerAudioBackend::Changed(const AudioSource& source) {
   Voice& v = *voices_[it->second];
   v.rate = std::fabs(source.pitch) * kClipRate / static_cast<float>(deviceRate_);
   v.gain = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+}
+
+void MixerAudioBackend::Seeked(const AudioSource& source, float seconds) {
+  auto it = mainVoices_.find(&source);
+  if (it == mainVoices_.end()) return;
+  Voice& v = *voices_[it->second];
+  // The position belongs to the mixer's thread; it is moved only while the
+  // device is locked.
+  SDL_LockAudio();
+  v.position = SamplePosition(v, seconds);
+  if (v.position >= static_cast<double>(v.samples->size())) v.finished = true;
+  SDL_UnlockAudio();
 }
 
 void MixerAudioBackend::Sync(Engine& engine) {

@@ -41,6 +41,7 @@ class MixerAudioBackend final : public AudioBackend {
   void SetPaused(bool paused) override;
   void SetVolume(float volume) override;
   void Changed(const AudioSource& source) override;
+  void Seeked(const AudioSource& source, float seconds) override;
 
   // Once per frame: follows the pitch, volume and mute of the live sources
   // that are playing and frees the channels of finished sounds.
@@ -60,7 +61,10 @@ class MixerAudioBackend final : public AudioBackend {
 
  private:
   std::shared_ptr<const std::vector<float>> SamplesFor(const AudioClip& clip);
-  int Play(const AudioClip& clip, float volume, float pitch, bool loop);
+  int Play(const AudioClip& clip, float volume, float pitch, bool loop, float startSeconds);
+  // The sample index `seconds` into a clip of `samples` (wrapped for a
+  // loop, at the end for another clip past it).
+  static double SamplePosition(const Voice& voice, float seconds);
   void Halt(int channel);
 
   bool open_ = false;

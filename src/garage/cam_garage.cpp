@@ -21,10 +21,10 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/services/ad_service.h"
-#include "platform/services/store_page.h"
 #include "platform/store/preferences.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
+#include "state/game_store_page.h"
 #include "state/language_manager.h"
 #include "state/pref_keys.h"
 #include "state/utils.h"
@@ -52,10 +52,7 @@ AdService* Ads() {
   return engine ? &engine->service<AdService>() : nullptr;
 }
 
-void OpenStorePage() {
-  if (Engine* engine = Engine::current())
-    engine->service<StorePage>().Open("market://details?id=" + Config::BundleID);
-}
+void OpenStorePage() { GameStorePage::Open(); }
 
 // Whether the front end's garage counts the car as the player's.
 bool Owned(const CarInfo& car) {

@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/store/preferences.h"
 #include "state/config.h"
+#include "state/game_store_page.h"
 #include "state/language_manager.h"
 #include "state/one_mission.h"
 #include "state/pref_keys.h"
@@ -97,9 +98,12 @@ void Menu46::Start() {
   });
 }
 
+// The music picks up where the garage or the loading page left it.
 void Menu46::OnEnable() {
   AudioSource* m = music.get();
-  if (m && !m->isPlaying() && !Config::muteMusic) m->Play();
+  if (!m || m->isPlaying() || Config::muteMusic) return;
+  m->setTime(Config::AudioTime);
+  m->Play();
 }
 
 void Menu46::OnApplicationPause(bool paused) {
@@ -182,6 +186,8 @@ void Menu46::onClickQuitRate() {
     PlayerPrefs::SetInt(PrefKeys::kAlreadyRate, 1);
     PlayerPrefs::Save();
   }
+  // Rating is done on the game's store page.
+  GameStorePage::Open();
 }
 
 // The options are saved when written, so a crash or a kill keeps them.

@@ -87,5 +87,41 @@ TEST(CommandLineStatsUrl, OnlyAnHttpOrHttpsAddressIsTakenAndNoneIsTheDefault) {
   }
 }
 
+// The store page that rating opens: the game's own unless named, and only
+// a plain market, https or http URI, since the desktop hands it to a handler
+// that would open a local file or start another program for other schemes.
+TEST(CommandLineStoreUri, OnlyAPlainStoreOrWebPageIsTakenAndTheGamesOwnIsTheDefault) {
+  EXPECT_EQ(Parse({"--headless"}).options.storeUri, "");
+  struct Case {
+    std::string uri;
+    bool accepted;
+  };
+  const Case cases[] = {{"market://details?id=com.tamsel.VantrelDrive", true},
+                        {"https://store.example.org/vantrel", true},
+                        {"HTTP://store.example.org", true},
+                        {"", false},
+                        {"file:///etc/passwd", false},
+                        {"steam://run/1", false},
+                        {"javascript://x", false},
+                        {"https://", false},
+                        {"https://a b", false},
+                        {"https://a\n--flag", false},
+                        {"https://x/" + std::string(600, 'a'), false},
+                        {"store.example.org", false}};
+  for (const Case& c : cases) {
+    std::vector<const char*> args = {"vantrel", "--headless", "--store-uri", c.uri.c_str()};
+    std::ostringstream out, err;
+    const ParsedCommandLine parsed =
+        ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    if (c.accepted) {
+      EXPECT_FALSE(parsed.exitNow) << c.uri << ": " << err.str();
+      EXPECT_EQ(parsed.options.storeUri, c.uri);
+    } else {
+      EXPECT_EQ(parsed.exitNow, 1) << c.uri;
+      EXPECT_NE(err.str().find("--store-uri refused"), std::string::npos) << err.str();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -72,5 +72,30 @@ TEST_F(MixerAudioBackendTest, DestroyedSourcesTakeTheirSoundWith) {
   EXPECT_EQ(backend_.playingCount(), 0);
 }
 
+TEST_F(MixerAudioBackendTest, ASoundStartedOrMovedPastItsEndIsDoneAndALoopPlaysOn) {
+  // A resumed music starts where it was left, not at the top; a position
+  // past the end of a plain sound leaves nothing playing.
+  AudioSource* click = Source("Sounds/Button", 0.15f, false);
+  click->setTime(5);
+  click->Play();
+  backend_.Sync(engine);
+  EXPECT_EQ(backend_.playingCount(), 0);
+
+  AudioSource* music = Source("Sounds/Music", 30.0f, true);
+  music->setTime(12);
+  music->Play();
+  music->setTime(95);  // three turns and five seconds
+  backend_.Sync(engine);
+  EXPECT_EQ(backend_.playingCount(), 1);
+  AudioSource* engineNote = Source("Sounds/Engine", 1.0f, false);
+  engineNote->Play();
+  engineNote->setTime(4);
+  for (int i = 0; i < 200 && backend_.playingCount() > 1; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    backend_.Sync(engine);
+  }
+  EXPECT_EQ(backend_.playingCount(), 1) << "only the music is left";
+}
+
 }  // namespace
 }  // namespace vantrel

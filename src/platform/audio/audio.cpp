@@ -62,14 +62,39 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
   if (!clip) return;
+  // A restart begins at the top; only a stopped source keeps a position
+  // that setTime gave it.
+  if (startedAt_ >= 0) startOffset_ = 0;
   startedAt_ = Time::unscaledTimeAsDouble();
   Audio::backend().Started(*this, *clip, false);
 }
 
 void AudioSource::Stop() {
+  // The next Play starts from the top unless setTime says otherwise.
+  startOffset_ = 0;
   if (startedAt_ < 0) return;
   startedAt_ = -1;
   Audio::backend().Stopped(*this);
+}
+
+float AudioSource::ClampedTime(float seconds) const {
+  if (!std::isfinite(seconds) || seconds < 0) return 0;
+  if (clip && loop && clip->length > 0) return std::fmod(seconds, clip->length);
+  return seconds;
+}
+
+void AudioSource::setTime(float seconds) {
+  const float at = ClampedTime(seconds);
+  if (!isPlaying()) {
+    // A finished, non-looping sound counts as stopped: the position is
+    // where its next Play begins.
+    startedAt_ = -1;
+    startOffset_ = at;
+    return;
+  }
+  startOffset_ = at;
+  startedAt_ = Time::unscaledTimeAsDouble();
+  Audio::backend().Seeked(*this, at);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
@@ -81,13 +106,16 @@ bool AudioSource::isPlaying() const {
   if (startedAt_ < 0 || !clip) return false;
   if (loop) return true;
   const double pitchFactor = std::max(0.01f, std::fabs(pitch));
-  return (Time::unscaledTimeAsDouble() - startedAt_) * pitchFactor < clip->length;
+  return startOffset_ + (Time::unscaledTimeAsDouble() - startedAt_) * pitchFactor < clip->length;
 }
 
 float AudioSource::time() const {
+  if (startedAt_ < 0) return static_cast<float>(startOffset_);
   if (!isPlaying()) return 0;
-  const double elapsed = (Time::unscaledTimeAsDouble() - startedAt_) * std::fabs(pitch);
-  return static_cast<float>(loop ? std::fmod(elapsed, static_cast<double>(clip->length)) : elapsed);
+  const double elapsed =
+      startOffset_ + (Time::unscaledTimeAsDouble() - startedAt_) * std::fabs(pitch);
+  if (!loop || clip->length <= 0) return static_cast<float>(elapsed);
+  return static_cast<float>(std::fmod(elapsed, static_cast<double>(clip->length)));
 }
 
 void AudioSource::OnDisable() { Stop(); }

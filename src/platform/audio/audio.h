@@ -29,6 +29,9 @@ class AudioBackend {
   virtual void SetVolume(float volume) = 0;
   // Pitch and volume changes of a playing source.
   virtual void Changed(const AudioSource& /*source*/) {}
+  // A playing source was moved to `seconds` into its clip. A sound that
+  // starts reads its position from the source's startTime() in Started.
+  virtual void Seeked(const AudioSource& /*source*/, float /*seconds*/) {}
 };
 
 class NullAudioBackend final : public AudioBackend {
@@ -66,14 +69,30 @@ class AudioSource : public Component {
   void Stop();
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
   bool isPlaying() const;
-  float time() const;  // seconds into the clip
+  // Seconds into the clip: where a playing source is, else where the next
+  // Play starts (0 unless setTime moved it).
+  float time() const;
+  // Moves the play position, as a music that resumes where it was left
+  // needs: a playing source jumps there, a stopped one starts there on its
+  // next Play (once; a Play after that starts at 0 again). A looping clip
+  // wraps the position, a time past the end of another clip leaves it
+  // finished, and a negative or non-finite one counts as 0.
+  void setTime(float seconds);
+  // Where the current (or next) play began in the clip: what a back end
+  // starts the sound at. Unlike time(), it is kept for a sound that starts
+  // past its end, so that the back end plays nothing of it.
+  float startTime() const { return static_cast<float>(startOffset_); }
 
   void Awake() override;
   void OnDisable() override;
   void OnDestroy() override;
 
  private:
+  // The clip position at startedAt_; for a stopped source, where the next
+  // Play starts.
+  float ClampedTime(float seconds) const;
   double startedAt_ = -1;  // unscaled time of Play, -1 when stopped
+  double startOffset_ = 0;
 };
 
 // The global listener: pause silences every source, volume scales them.
