@@ -13,6 +13,7 @@ DriftManager* BuildDriftLayer() {
   // next scene's car finds whatever panel that scene has.
   GameObject* canvasObject = CreateUIObject(kDriftCanvasName, nullptr);
   canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<CanvasGroup>();
   GameObject* root = BuildDriftManager(&canvasObject->transform(), DriftPanelPlace::kOlderScreen);
   return root ? root->GetComponent<DriftManager>() : nullptr;
 }
@@ -22,6 +23,12 @@ DriftManager* SceneDriftPanel() {
   if (!canvas) return nullptr;
   Transform* root = canvas->transform().Find("driftManager");
   return root ? root->gameObject().GetComponent<DriftManager>() : nullptr;
+}
+
+void HideDriftLayer(bool hidden) {
+  GameObject* canvas = GameObject::Find(kDriftCanvasName);
+  if (auto* group = canvas ? canvas->GetComponent<CanvasGroup>() : nullptr)
+    group->alpha = hidden ? 0.0f : 1.0f;
 }
 
 }  // namespace vantrel

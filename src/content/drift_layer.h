@@ -17,4 +17,10 @@ DriftManager* BuildDriftLayer();
 // The drift panel of the current scene's "DriftCanvas", or null.
 DriftManager* SceneDriftPanel();
 
+// Shows (false) or hides (true) the scene's drift panel while the pause
+// dialog is up: the dialog lies over the panel's coin box and gauge. The
+// panel only turns invisible, so that a coin count-up or a popup goes on
+// where it was once the game resumes.
+void HideDriftLayer(bool hidden);
+
 }  // namespace vantrel

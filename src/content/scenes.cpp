@@ -124,6 +124,12 @@ void BuildOlderDrivingScreen() {
   LinkOverlayToHud(overlay);
   BuildTripComputerLayer();
   BuildPauseLayer(overlay);
+  // The drift panel (FreeFlight's) gives the pause dialog the screen.
+  if (overlay)
+    overlay->openPause = [dialog = overlay->openPause](bool paused) {
+      HideDriftLayer(paused);
+      if (dialog) dialog(paused);
+    };
 }
 
 // The older layer's "FreeFlight": the world with the older driving screen.

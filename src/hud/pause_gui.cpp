@@ -20,7 +20,7 @@ namespace vantrel {
 namespace {
 // Above the overlay's buttons and the HUD, below nothing of the older layer.
 constexpr int kDialogDepth = -15;
-constexpr float kWidth = 520, kHeight = 470;
+constexpr float kWidth = 520, kHeight = 416;
 
 GUIStyle Styled(const GUIStyle& base, const char* name, float fontSize) {
   GUIStyle style = base;
@@ -226,16 +226,16 @@ void PauseGui::OnGUI() {
 
   const float font = 20 * hr;
   const auto button = [&](const char* style, float x, float y, float w, const std::string& text) {
-    return GUI::Button(at(x, y, w, 52), text, Styled(skin->button, style, font));
+    return GUI::Button(at(x, y, w, 46), text, Styled(skin->button, style, font));
   };
   // Collected first and acted on after the pass's state is restored: an
   // action may load a scene or resume.
   GUIStyle label = Styled(skin->label, "PauseQualityText", font);
   // The control choice: its caption over its three icons, the selected one
   // marked.
-  GUI::Label(at(20, 44, 480, 28), textControl, label);
+  GUI::Label(at(20, 40, 480, 26), textControl, label);
   const auto choice = [&](const char* style, int mode, float x, const std::string& text) {
-    return button(style, x, 74, 153, (ctrlSelected == mode ? "> " : "") + text);
+    return button(style, x, 68, 153, (ctrlSelected == mode ? "> " : "") + text);
   };
   const bool ctrlButtons =
       choice(kControlStyle, Config::padButtons, 20, LanguageManager::Pick("按键", "Buttons"));
@@ -245,16 +245,16 @@ void PauseGui::OnGUI() {
       choice(kControlGyroStyle, Config::padTilt, 347, LanguageManager::Pick("重力感应", "Tilt"));
   const std::string hand =
       std::string(optLefthand ? "[x] " : "[ ] ") + LanguageManager::Pick("左手模式", "Left hand");
-  const bool lefthand = button(kLefthandStyle, 20, 136, 480, hand);
-  GUI::Label(at(20, 194, 480, 30), textQuality, label);
-  DrawSlider(at(40, 226, 440, 36));
-  const bool resume = button(kResumeStyle, 20, 276, 235, LanguageManager::Pick("继续", "RESUME"));
-  const bool respawn = button(kRespawnStyle, 265, 276, 235, textRespawn);
+  const bool lefthand = button(kLefthandStyle, 20, 122, 480, hand);
+  GUI::Label(at(20, 174, 480, 26), textQuality, label);
+  DrawSlider(at(40, 202, 440, 32));
+  const bool resume = button(kResumeStyle, 20, 244, 235, LanguageManager::Pick("继续", "RESUME"));
+  const bool respawn = button(kRespawnStyle, 265, 244, 235, textRespawn);
   const bool retry =
       btRetryingMission &&
-      button(kRetryStyle, 20, 338, 480, LanguageManager::Pick("重新开始任务", "RETRY MISSION"));
-  const bool garage = button(kGarageStyle, 20, 400, 235, LanguageManager::Pick("车库", "GARAGE"));
-  const bool home = button(kHomeStyle, 265, 400, 235, LanguageManager::Pick("主页", "HOME"));
+      button(kRetryStyle, 20, 300, 480, LanguageManager::Pick("重新开始任务", "RETRY MISSION"));
+  const bool garage = button(kGarageStyle, 20, 356, 235, LanguageManager::Pick("车库", "GARAGE"));
+  const bool home = button(kHomeStyle, 265, 356, 235, LanguageManager::Pick("主页", "HOME"));
   GUI::setDepth(oldDepth);
 
   if (ctrlButtons) onClick_ControlButton();
