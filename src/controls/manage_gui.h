@@ -2,8 +2,9 @@
 // "GuiControl". It sizes the pads by device class, places them on the
 // screen, lets them follow their fingers and draws them, and draws the two
 // immediate-mode buttons: pause (steps 0, 1, 3, 5) and garage (free ride,
-// not paused). The pads issue no driving commands: the in-game panel's hold
-// buttons drive.
+// not paused). The pads issue no driving commands themselves: the in-game
+// panel's hold buttons drive, and in the wheel mode the car's DrivingInput
+// reads the steering wheel's angle.
 //
 // What the overlay reaches above its layer (the minimap, the pause dialog,
 // the ad service) it reaches through the links below, which the code that
