@@ -2,10 +2,17 @@
 // the game scene creates its objects in the order its design relies on.
 #include <gtest/gtest.h>
 
+#include "car/car_physics.h"
+#include "car/drift_manager.h"
 #include "content/content.h"
+#include "content/drift_layer.h"
+#include "controls/manage_gui.h"
+#include "frontend/game_panel.h"
+#include "frontend/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/preferences.h"
+#include "platform/ui/ui.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 #include "state/start_up.h"
@@ -67,6 +74,39 @@ TEST_F(ScenesTest, GameSceneCreatesThePlayerDuringItsBuildBeforeAnythingStarts) 
     if (dynamic_cast<StartUp*>(&c)) order.push_back("StartUp");
   });
   EXPECT_EQ(order.size(), 1u);
+}
+
+// Before, FreeFlight showed no drift panel: its car scored into none (or
+// into the front end's hidden one) and the player saw nothing of a drift.
+TEST_F(ScenesTest, FreeFlightsCarScoresOnTheScreensOwnDriftPanelWhichStepsAsideForThePause) {
+  ASSERT_TRUE(engine.LoadSceneNow("FreeFlight"));
+  RunFrames(3);
+  DriftManager* own = SceneDriftPanel();
+  ASSERT_NE(own, nullptr);
+  CarPhysics* car = FindObjectOfType<CarPhysics>();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->driftPanel(), own);
+  GameObject* gauge = own->canvasWheelAll.get();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(GroupAlpha(*gauge), 1.0f);
+
+  ManageGUI* overlay = FindObjectOfType<ManageGUI>();
+  ASSERT_NE(overlay, nullptr);
+  Config::Step = Config::stepInGame;
+  ASSERT_TRUE(overlay->AskForPause());
+  EXPECT_EQ(GroupAlpha(*gauge), 0.0f) << "the pause dialog has the screen";
+  EXPECT_FALSE(overlay->AskForPause());
+  EXPECT_EQ(GroupAlpha(*gauge), 1.0f);
+
+  // The game scene's car scores on the in-game panel again.
+  ASSERT_TRUE(engine.LoadSceneNow("GameScene"));
+  RunFrames(3);
+  EXPECT_EQ(SceneDriftPanel(), nullptr);
+  auto* panel = dynamic_cast<GamePanel*>(UIManager::instance().LivePanel(GamePanel::kTypeName));
+  ASSERT_NE(panel, nullptr);
+  car = FindObjectOfType<CarPhysics>();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->driftPanel(), panel->driftManager.get());
 }
 
 }  // namespace
