@@ -15,6 +15,7 @@
 #include "garage/texture_painter.h"
 #include "garage/tire_menu.h"
 #include "garage/toast.h"
+#include "platform/audio/audio.h"
 #include "platform/core/operations.h"
 #include "platform/core/resources.h"
 #include "platform/render/camera.h"
@@ -270,6 +271,10 @@ void BuildShowroom() {
   cam->transform().setPosition({0, 2, -5});
   cam->AddComponent<Camera>();
   auto* garage = cam->AddComponent<CamGarage>();
+  auto* music = GameObject::Create("ShowroomMusic")->AddComponent<AudioSource>();
+  music->clip = Resources::Load<AudioClip>("Sounds/Music");
+  music->loop = true;
+  garage->music = music;
   garage->CustumView_Tire = spot("CustumView_Tire", {-2.6f, 0.6f, 2.6f});
   garage->CustumView_TireLook = spot("CustumView_TireLook", {-0.8f, 0.33f, 1.35f});
   garage->CustumView_Smoke = spot("CustumView_Smoke", {-2.4f, 1.0f, -4.2f});

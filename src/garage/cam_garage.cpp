@@ -403,10 +403,22 @@ void CamGarage::OnClickRate() {
   OpenStorePage();
 }
 
+void CamGarage::OnEnable() {
+  AudioSource* m = music.get();
+  if (!m) return;
+  m->setTime(Config::AudioTime);
+  if (!m->isPlaying() && !Config::muteMusic) m->Play();
+}
+
 void CamGarage::clickBack() {
   if (StepView != kCarView) {
     SelectCustumView(kCarView);
     return;
+  }
+  // The music's place goes with the player to the menu, which resumes it.
+  if (AudioSource* m = music.get()) {
+    if (m->isPlaying()) Config::AudioTime = m->time();
+    m->Stop();
   }
   // The older menu is left for; until it exists the home screen takes its
   // place.

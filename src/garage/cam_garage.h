@@ -84,6 +84,9 @@ class CamGarage : public Component {
   std::array<Ref<ParticleEmitter>, 2> SmokeParticles;
   Ref<GameObject> FPS;
   Ref<AudioSource> audioIAP;
+  // The menu's music, which goes on here from where the older menu left it
+  // (Config::AudioTime) and is handed back the same way.
+  Ref<AudioSource> music;
   // The paint engine's object, hidden until the paint view asks for it.
   Ref<GameObject> paintEngine;
   // The paint view's menu, opened on entering that view.
@@ -127,6 +130,7 @@ class CamGarage : public Component {
   static int OpeningSlot(int configCar);
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;
