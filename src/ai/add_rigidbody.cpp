@@ -4,6 +4,8 @@
 
 namespace vantrel {
 
+void AddRigidbody::Start() { stand_ = transform().position(); }
+
 void AddRigidbody::OnTriggerEnter(Collider& other) {
   if (other.gameObject().layer() != kPlayerLayer) return;
   if (GetComponent<Rigidbody>()) return;

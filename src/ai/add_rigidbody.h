@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/core/object.h"
+#include "platform/math/math.h"
 
 namespace vantrel {
 
@@ -25,7 +26,14 @@ class AddRigidbody : public Component {
 
   float Masse = 100;  // mass of the body it gets, kg
 
+  // Where the prop stood when the scene started.
+  Vector3 stand() const { return stand_; }
+
+  void Start() override;
   void OnTriggerEnter(Collider& other) override;
+
+ private:
+  Vector3 stand_;
 };
 
 }  // namespace vantrel

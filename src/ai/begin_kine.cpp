@@ -5,17 +5,13 @@
 
 namespace vantrel {
 
-void BeginKine::Start() { standY_ = transform().position().y; }
+void BeginKine::Start() { stand_ = transform().position(); }
 
 void BeginKine::OnCollisionEnter(const Collision& collision) {
   const bool player =
       (collision.gameObject && collision.gameObject->layer() == kPlayerLayer) ||
       (collision.collider && collision.collider->gameObject().layer() == kPlayerLayer);
   if (player) Release();
-}
-
-void BeginKine::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().layer() == kPlayerLayer) Release();
 }
 
 void BeginKine::Release() {
@@ -28,7 +24,7 @@ void BeginKine::Release() {
 
 void BeginKine::FixedUpdate() {
   if (!released_) return;
-  if (transform().position().y >= standY_ - kFallLimit) return;
+  if (transform().position().y >= stand_.y - kFallLimit) return;
   Debug::Log(gameObject().name() + " fell out of the world; switched off");
   gameObject().SetActive(false);
 }

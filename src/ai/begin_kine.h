@@ -2,11 +2,10 @@
 // nothing), until the player's car runs into it: then its body becomes
 // dynamic, so the prop falls and tumbles, and stays so.
 //
-// The car releases it on contact with the prop's solid collider, or, when
-// the prop carries a trigger shell a little larger than that collider, on
-// entering the shell: the prop is then loose a step before the car touches
-// it, and the car meets a cone rather than, for one step, a wall as heavy
-// as the world.
+// For the step of the contact the car meets a kinematic body, as heavy as
+// the world: a prop for the player's car to drive through is tagged
+// "RigidKine", which the car's own contact handling (CarPhysics) answers by
+// keeping its speed and knocking the prop away.
 //
 // A released prop that leaves the world (through a gap, off the edge, into
 // deep water) is switched off once it has fallen kFallLimit below where it
@@ -20,8 +19,6 @@
 
 namespace vantrel {
 
-class Collider;
-
 class BeginKine : public Component {
  public:
   // The player's car's layer.
@@ -30,17 +27,18 @@ class BeginKine : public Component {
   static constexpr float kFallLimit = 50;
 
   bool released() const { return released_; }
+  // Where the prop stood when the scene started.
+  Vector3 stand() const { return stand_; }
 
   void Start() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const Collision& collision) override;
-  void OnTriggerEnter(Collider& other) override;
 
  private:
   void Release();
 
   bool released_ = false;
-  float standY_ = 0;
+  Vector3 stand_;
 };
 
 }  // namespace vantrel

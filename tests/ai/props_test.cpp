@@ -149,8 +149,7 @@ TEST_F(PropsTest, BeginKineIsLetGoOnlyByThePlayersLayer) {
     EXPECT_EQ(body->isKinematic(), !c.released) << "layer " << c.layer;
     // A released prop was knocked on; a held one never moved.
     // A released prop was pushed on (by a car that met, for the step of
-    // the contact, a kinematic wall: hence the trigger shell of the next
-    // test); a held one never moved.
+    // the contact, a kinematic wall); a held one never moved.
     if (c.released)
       EXPECT_GT(prop->transform().position().z, 0.1f) << "layer " << c.layer;
     else
@@ -159,26 +158,6 @@ TEST_F(PropsTest, BeginKineIsLetGoOnlyByThePlayersLayer) {
     Object::Destroy(car);
     RunFrames(1);
   }
-}
-
-TEST_F(PropsTest, BeginKineLetsGoOnItsTriggerShellBeforeTheCarHitsIt) {
-  GameObject* prop = GameObject::Create("Cone");
-  prop->transform().setPosition({0, 0.5f, 0});
-  prop->AddComponent<BoxCollider>()->setSize({0.4f, 1, 0.4f});
-  auto* shell = prop->AddComponent<BoxCollider>();
-  shell->setSize({1.2f, 1, 1.2f});
-  shell->setIsTrigger(true);
-  auto* body = prop->AddComponent<Rigidbody>();
-  body->setMass(5);
-  body->setUseGravity(false);
-  body->setIsKinematic(true);
-  prop->AddComponent<BeginKine>();
-  GameObject* car = Car(kPlayerLayer, {0, 0.5f, -6}, {0, 0, 15});
-  Rigidbody* carBody = car->GetComponent<Rigidbody>();
-  RunSeconds(1);
-  EXPECT_FALSE(body->isKinematic());
-  // The car met a loose five-kilogram cone, not a wall.
-  EXPECT_GT(carBody->velocity().z, 14);
 }
 
 TEST_F(PropsTest, AReleasedPropThatFallsOutOfTheWorldIsSwitchedOff) {
