@@ -11,6 +11,7 @@
 #include "app/script_paths.h"
 #include "app/script_pause.h"
 #include "app/script_services.h"
+#include "app/script_props.h"
 #include "app/script_ui.h"
 #include "platform/core/input.h"
 #include "platform/core/operations.h"
@@ -162,6 +163,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterPauseScriptPaths();
     RegisterServiceScriptPaths();
     RegisterCarScriptCommands();
+    RegisterPropScriptPaths();
   }
 }
 
