@@ -32,8 +32,9 @@ void LinkGameLayers();
 void RegisterScenes();
 void RegisterPrefabs();
 void RegisterSounds();
-void RegisterDecals();  // the decal sprites above
-void RegisterCars();    // "car/Car1" .. "car/Car10", "tire/Tire0" .. "tire/Tire7"
+void RegisterDecals();      // the decal sprites above
+void RegisterCars();        // "car/Car1" .. "car/Car10", "tire/Tire0" .. "tire/Tire7"
+void RegisterSuspectCar();  // "ai/SuspectCar", the suspect's car of the pursuits
 // Front-end panels ("UI/" + type name) and the operations they bind.
 void RegisterHomePanels();     // the canvas, MainPanel
 void RegisterLoadingPanels();  // StartPanel, LoadPanel, LevelPanel, UnlockPanel, FD panels

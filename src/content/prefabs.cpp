@@ -1,4 +1,5 @@
-// Prefabs built by code: the shared click sound and the player's cars.
+// Prefabs built by code: the shared click sound, the player's cars and the
+// suspect's car.
 #include <string>
 
 #include "content/content.h"
@@ -22,6 +23,7 @@ GameObject* MakeClickSound() {
 void RegisterPrefabs() {
   Resources::RegisterPrefab("ClicButton", MakeClickSound);
   RegisterCars();
+  RegisterSuspectCar();
 }
 
 }  // namespace vantrel
