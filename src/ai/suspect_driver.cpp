@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/ai_main.h"
+#include "ai/simple_car_physic.h"
 #include "car/param2point.h"
 #include "platform/physics/physics.h"
 
@@ -46,7 +47,11 @@ void SuspectDriver::FixedUpdate() {
   const Rigidbody* body = GetComponent<Rigidbody>();
   const float speed = body ? Vector3::Dot(body->velocity(), t.forward()) : 0;
   last = Decide(bearing.angleXZ, speed, opponent->isFinnish);
-  // The car's inputs are set here once its simple-car physics is there.
+  if (SimpleCarPhysic* car = GetComponent<SimpleCarPhysic>()) {
+    car->gasInput = last.gas;
+    car->steerInput = last.steer;
+    car->brakeInput = last.brake;
+  }
 }
 
 }  // namespace vantrel

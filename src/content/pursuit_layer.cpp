@@ -11,6 +11,7 @@
 #include "ai/control_ai.h"
 #include "ai/heli_rotate.h"
 #include "ai/search_light.h"
+#include "ai/suspect_driver.h"
 #include "frontend/ui_builder.h"
 #include "hud/map_gui.h"
 #include "missions/pursuit.h"
@@ -333,6 +334,10 @@ Pursuit* BuildPursuitLayer() {
   auto* pursuit = go->AddComponent<Pursuit>();
   pursuit->helicopterResource = kHelicopterResource;
   pursuit->controlAI = controlAI;
+  pursuit->equipSuspect = [](GameObject& suspect, AIMain& ai) {
+    auto* driver = suspect.AddComponent<SuspectDriver>();
+    driver->ai = &ai;
+  };
   for (const PursuitRouteData& route : layout.routes)
     if (AIChecks* first = BuildRoute(route, layout, &holder->transform()))
       pursuit->routes.push_back({route.name, first});
