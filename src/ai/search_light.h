@@ -1,6 +1,6 @@
 // SearchLight: the AI helicopter's searchlight. Each frame it finds the
-// ground (or roof) straight below the helicopter and stretches its beam
-// down to it, with the lit spot lying there.
+// ground (or roof) below the helicopter, straight down or toward its
+// target, and stretches its beam to it, with the lit spot lying there.
 #pragma once
 
 #include "platform/core/object.h"
@@ -13,6 +13,9 @@ class SearchLight : public Component {
   Ref<Transform> beam;
   Ref<Transform> spot;
   float maxReach = 120;
+  // What the beam follows, when set: it shines from the helicopter onto
+  // it, wherever the helicopter lags; unset, straight down.
+  Ref<Transform> target;
   // Layers the beam stops on (every layer but the helicopter's and the
   // player's car: it lights the car rather than stopping on it).
   int layerMask = ~((1 << 8) | (1 << 2));

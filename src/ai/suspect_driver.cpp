@@ -7,6 +7,7 @@
 #include "ai/simple_car_physic.h"
 #include "car/param2point.h"
 #include "platform/physics/physics.h"
+#include "state/config.h"
 
 namespace vantrel {
 
@@ -46,7 +47,10 @@ void SuspectDriver::FixedUpdate() {
   bearing.calculParam(t.position(), opponent->vGoal, t.eulerAngles().y);
   const Rigidbody* body = GetComponent<Rigidbody>();
   const float speed = body ? Vector3::Dot(body->velocity(), t.forward()) : 0;
-  last = Decide(bearing.angleXZ, speed, opponent->isFinnish);
+  // The car keeps still while its opponent waits for the player (a pause,
+  // the braked wait for the first throttle).
+  const bool waiting = opponent->WaitPlayerStart && !AIMain::RunsInStep(Config::Step);
+  last = Decide(bearing.angleXZ, speed, opponent->isFinnish || waiting);
   if (SimpleCarPhysic* car = GetComponent<SimpleCarPhysic>()) {
     car->gasInput = last.gas;
     car->steerInput = last.steer;

@@ -98,7 +98,7 @@ GameObject* MakeHelicopter() {
   static const auto glass = Paint("HeliGlass", Color(0.35f, 0.55f, 0.7f, 1));
   static const auto dark = Paint("HeliRotor", Color(0.12f, 0.12f, 0.12f, 1));
   static const auto beamPaint =
-      Paint("SearchBeam", Color(1, 0.95f, 0.7f, 0.16f), Material::Shader::Additive);
+      Paint("SearchBeam", Color(1, 0.95f, 0.7f, 0.07f), Material::Shader::Additive);
   static const auto spotPaint =
       Paint("SearchSpot", Color(1, 0.95f, 0.75f, 0.45f), Material::Shader::Additive);
 
@@ -125,9 +125,9 @@ GameObject* MakeHelicopter() {
   light->transform().setLocalPosition({0, -1.6f, 1.8f});
   auto* search = light->AddComponent<SearchLight>();
   GameObject* beam = GameObject::Create("SearchBeam", &root->transform());
-  AddMesh(beam, BeamCone(4.5f, 20), beamPaint);
+  AddMesh(beam, BeamCone(3.5f, 20), beamPaint);
   GameObject* spot = GameObject::Create("SearchSpot", &root->transform());
-  AddMesh(spot, Meshes::Cylinder(5, 0.04f, 24), spotPaint);
+  AddMesh(spot, Meshes::Cylinder(4, 0.04f, 24), spotPaint);
   auto* glow = spot->AddComponent<Light>();
   glow->type = Light::Type::Point;
   glow->color = Color(1, 0.95f, 0.8f, 1);
@@ -190,10 +190,10 @@ GameObject* MakeAlertScreen() {
                                     Color(0.08f, 0.06f, 0.16f, 0.88f), "panel");
   offer->GetComponent<Image>()->raycastTarget = false;
   Transform* o = &offer->transform();
-  ui::MakeImage(o, "lightRed", {-380, 80}, {40, 40}, ui::kRed, "coin")
+  ui::MakeImage(o, "lightRed", {-380, 80}, {40, 40}, ui::kRed)
       ->GetComponent<Image>()
       ->raycastTarget = false;
-  ui::MakeImage(o, "lightBlue", {380, 80}, {40, 40}, ui::kBlue, "coin")
+  ui::MakeImage(o, "lightBlue", {380, 80}, {40, 40}, ui::kBlue)
       ->GetComponent<Image>()
       ->raycastTarget = false;
   alert->offerTitle = ui::MakeLabel(o, "offerTitle", "", {0, 80}, {640, 56}, 44,

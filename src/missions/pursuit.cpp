@@ -9,10 +9,12 @@
 #include "ai/ai_move_to_point.h"
 #include "ai/ai_point_to_point_move.h"
 #include "ai/control_ai.h"
+#include "ai/search_light.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "state/brawn_manager.h"
 #include "state/config.h"
 
@@ -24,6 +26,10 @@ namespace {
 constexpr float kRamDistance = 25;
 // An automatic offer that found no route tries again this much later.
 constexpr float kRetryOffer = 30;
+// Seconds of the suspect's motion the helicopter aims ahead of it.
+constexpr float kHelicopterLead = 1.5f;
+// The ground under a route's start is looked for from this far above it.
+constexpr float kGroundProbe = 200;
 }  // namespace
 
 const char* Pursuit::StateName(State state) {
@@ -129,8 +135,12 @@ std::string Pursuit::Accept() {
     state_ = State::Idle;
     return "the pursuit route " + route_ + " is gone";
   }
-  // The suspect starts at the route's first group, facing the second.
-  const Vector3 at = first->transform().position();
+  // The suspect starts at the route's first group, facing the second, on
+  // whatever surface lies there (a hill's road, a bridge's deck).
+  Vector3 at = first->transform().position();
+  RaycastHit ground;
+  if (Physics::Raycast(at + Vector3(0, kGroundProbe, 0), Vector3::down(), ground, 2 * kGroundProbe))
+    at.y = ground.point.y;
   float yaw = 0;
   if (const AIChecks* second = first->nextId.get()) {
     const Vector3 d = second->transform().position() - at;
@@ -161,6 +171,9 @@ std::string Pursuit::Accept() {
       helicopterResource, at + Vector3(0, helicopterHeight, 0) - car->transform().forward() * 30,
       Quaternion::Euler(0, yaw, 0));
   pilot_ = helicopter_ ? helicopter_->GetComponent<AiPointToPointMove>() : nullptr;
+  if (helicopter_)
+    if (SearchLight* light = helicopter_->GetComponentInChildren<SearchLight>(true))
+      light->target = &car->transform();
   state_ = State::Chasing;
   stateTime_ = chaseTime_ = nearTime_ = 0;
   paid_ = false;
@@ -218,8 +231,13 @@ void Pursuit::UpdateChase(float dt) {
     return;
   }
   chaseTime_ += dt;
-  if (AiPointToPointMove* pilot = pilot_.get())
-    pilot->go(car->transform().position() + Vector3(0, helicopterHeight, 0));
+  // The pilot aims a little ahead of the car, so that it keeps over it
+  // rather than trailing behind.
+  if (AiPointToPointMove* pilot = pilot_.get()) {
+    const Rigidbody* body = car->GetComponent<Rigidbody>();
+    const Vector3 lead = body ? body->velocity() * kHelicopterLead : Vector3::zero();
+    pilot->go(car->transform().position() + Vector3(lead.x, helicopterHeight, lead.z));
+  }
   const float d = distance();
   if (d >= 0 && d <= catchDistance) {
     nearTime_ += dt;
