@@ -10,6 +10,7 @@
 #include "app/script_hud.h"
 #include "app/script_paths.h"
 #include "app/script_pause.h"
+#include "app/script_props.h"
 #include "app/script_pursuit.h"
 #include "app/script_ui.h"
 #include "platform/core/input.h"
@@ -162,6 +163,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterPauseScriptPaths();
     RegisterCarScriptCommands();
     RegisterPursuitScriptCommands();
+    RegisterPropScriptPaths();
   }
 }
 

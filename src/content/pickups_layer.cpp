@@ -207,18 +207,23 @@ void RegisterPickupContent() {
   });
 }
 
-void BuildPickupsLayer() {
-  RegisterPickupContent();
+PickupLayout LoadPickupLayout(bool report) {
   PickupLayout layout;
   std::string tried;
   if (const std::optional<DataFileText> text = ReadDataFile(kPickupFile, &tried)) {
     std::string error;
-    if (!ParsePickupLayout(text->text, layout, error, text->path))
+    if (!ParsePickupLayout(text->text, layout, error, text->path) && report)
       Debug::LogError("pickups: " + error + "; there are no bonus pickups");
-  } else {
+  } else if (report) {
     Debug::LogError(std::string("pickups: cannot read ") + kPickupFile + " (tried " + tried +
                     "); there are no bonus pickups");
   }
+  return layout;
+}
+
+void BuildPickupsLayer() {
+  RegisterPickupContent();
+  const PickupLayout layout = LoadPickupLayout(true);
 
   GameObject* main = GameObject::Create(StarsMain::kObjectName);
   auto* manager = main->AddComponent<StarsMain>();

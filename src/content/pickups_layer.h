@@ -27,6 +27,10 @@ struct PickupLayout {
 [[nodiscard]] bool ParsePickupLayout(const std::string& text, PickupLayout& out, std::string& error,
                                      const std::string& file = "pickups.json");
 
+// pickups.json as read now: empty when it is missing or broken, which
+// `report` logs in one line.
+PickupLayout LoadPickupLayout(bool report);
+
 // The pickups' resources and the celebration's operations. Idempotent.
 void RegisterPickupContent();
 // Creates "MainStars" with the pickups in the scene being built. A missing

@@ -66,6 +66,7 @@ void BuildCity() {
   BuildCityLandmarks(model);
   BuildCityBuildings(model);
   BuildCityScenery(model);
+  BuildCityProps(model);
 
   GameObject* centre = GameObject::Create("CityCenter");
   centre->transform().setPosition(

@@ -18,6 +18,9 @@ constexpr const char* kSurfaceNames[] = {"asphalt", "grass", "dirt", "sand"};
 // The kinds of scenery the builders know; any other would place nothing.
 constexpr const char* kSceneryKinds[] = {"tree", "container", "parkedCar", "lamp"};
 
+// The kinds of props the builders know.
+constexpr const char* kPropKinds[] = {"cone", "barrier", "bin", "crate", "stall"};
+
 // The physics engine has 32 layers.
 constexpr int kLastLayer = 31;
 
@@ -244,6 +247,29 @@ bool ReadScenery(const JsonReader& root, CityLayout& city) {
   return list.has_value();
 }
 
+bool ReadProps(const JsonReader& root, CityLayout& city) {
+  const std::optional<JsonReader> list = root.Array("props");
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const std::optional<JsonReader> s = list->Object(i, kRequired);
+    CityPropGroup group;
+    group.name = "Props";
+    int kind = 0;
+    if (!s || !s->String("name", group.name) ||
+        !ReadName(*s, "kind", kPropKinds, kind, "must be cone, barrier, bin, crate or stall") ||
+        !s->Number("spacing", group.spacing, 0) || !s->Number("fill", group.fill, 0, 1) ||
+        !s->Bool("streets", group.alongStreets))
+      return false;
+    group.kind = kPropKinds[kind];
+    // Closer spacing would stand the props in one another.
+    group.spacing = std::max(3.0f, group.spacing);
+    const Need corners = group.alongStreets ? JsonReader::kOptional : kRequired;
+    if (!s->Vector2("min", group.min, corners) || !s->Vector2("max", group.max, corners))
+      return false;
+    city.props.push_back(group);
+  }
+  return list.has_value();
+}
+
 bool ReadCourses(const JsonReader& root, CityLayout& city) {
   const std::optional<JsonReader> list = root.Array("courses");
   for (std::size_t i = 0; list && i < list->size(); ++i) {
@@ -307,7 +333,7 @@ bool ParseCityLayout(const std::string& text, CityLayout& out, std::string& erro
   const bool read = root.ok() && root.Vector2("center", city.center) && ReadTerrain(root, city) &&
                     ReadHills(root, city) && ReadWater(root, city) && ReadStreets(root, city) &&
                     ReadAreas(root, city) && ReadDistricts(root, city) &&
-                    ReadLandmarks(root, city) && ReadScenery(root, city) &&
+                    ReadLandmarks(root, city) && ReadScenery(root, city) && ReadProps(root, city) &&
                     ReadCourses(root, city) && ReadTraffic(root, city);
   if (!read) {
     error = root.error();

@@ -76,6 +76,20 @@ struct CityScenery {
   bool blocksCourses = false;
 };
 
+// Loose props that the player's car knocks over: cones, barriers, market
+// stalls (kinematic until touched, then they tumble and stay), and bins
+// and crates (no body until touched, gone 5 s later). A group scatters its
+// kind over its rectangle, or, with alongStreets, sets short rows of it at
+// the kerb of every street; either way never on a drift course, the water,
+// a bridge or something else, and away from the start spots and pickups.
+struct CityPropGroup {
+  std::string name;
+  std::string kind;  // cone, barrier, bin, crate, stall
+  Vector2 min, max;
+  float spacing = 20, fill = 0.5f;
+  bool alongStreets = false;
+};
+
 struct CityCourse {
   int spot = 0;
   float width = 14;
@@ -106,6 +120,7 @@ struct CityLayout {
   std::vector<CityDistrict> districts;
   std::vector<CityLandmark> landmarks;
   std::vector<CityScenery> scenery;
+  std::vector<CityPropGroup> props;
   std::vector<CityCourse> courses;
   // Traffic.
   float laneOffset = 3, trafficMinSpeed = 8, trafficMaxSpeed = 12, laneSpacing = 10;

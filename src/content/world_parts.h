@@ -1,5 +1,5 @@
 // The builders of the city's parts, called by BuildCity in this order:
-// terrain, roads and bridges, water, landmarks, buildings, scenery.
+// terrain, roads and bridges, water, landmarks, buildings, scenery, props.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@ void BuildCityWater(const CityModel& model);
 void BuildCityLandmarks(CityModel& model);
 void BuildCityBuildings(CityModel& model);
 void BuildCityScenery(CityModel& model);
+void BuildCityProps(CityModel& model);
 
 // A lit material of one colour, shared by the city's renderers of that look.
 std::shared_ptr<Material> CityMaterial(const std::string& name, Color color);

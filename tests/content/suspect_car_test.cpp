@@ -99,17 +99,22 @@ TEST_F(SuspectCarTest, TurnsWithTheSteeringEitherWay) {
   }
 }
 
+// From its top speed: stopped within a few seconds and held there, not
+// creeping on at walking pace against its brakes.
 TEST_F(SuspectCarTest, TheBrakeStopsItAndLightsTheLamps) {
   physic->gasInput = 1;
-  RunSeconds(6);
-  ASSERT_GT(Speed(), 15);
+  RunSeconds(14);
+  ASSERT_GT(Speed(), 22);
   physic->gasInput = 0;
   physic->brakeInput = 1;
   RunFrames(2);
   for (const auto& lamp : physic->brakeLigths) EXPECT_TRUE(lamp->activeSelf());
   RunSeconds(5);
-  EXPECT_LT(Speed(), 0.3f);
+  EXPECT_LT(Speed(), 0.02f);
   EXPECT_GT((body->rotation() * Vector3::up()).y, 0.99f);
+  const Vector3 stopped = body->position();
+  RunSeconds(3);
+  EXPECT_LT(Vector3::Distance(stopped, body->position()), 0.02f);
 }
 
 }  // namespace

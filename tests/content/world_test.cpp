@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "ai/add_rigidbody.h"
+#include "ai/begin_kine.h"
 #include "car/terrain_texture.h"
+#include "content/pickups_layer.h"
 #include "content/track_data.h"
 #include "content/world_layout.h"
 #include "content/world_parts.h"
@@ -197,6 +201,82 @@ TEST_F(WorldTest, TheTerrainLayersTellAsphaltGrassAndDirtApart) {
   EXPECT_EQ(texture.GetTextureID({street.x, 0, street.y}), kSurfaceAsphalt);
   EXPECT_EQ(texture.GetTextureID(FindTrackSpot(7)->nodes[5]), kSurfaceDirt);
   EXPECT_EQ(texture.GetTextureID({1230, 0, 1230}), kSurfaceGrass);
+}
+
+// Every prop of the city, with its group's name.
+std::vector<GameObject*> CityProps() {
+  std::vector<GameObject*> props;
+  for (const CityPropGroup& group : CityLayoutData().props)
+    if (GameObject* root = GameObject::Find(group.name))
+      for (Transform* child : root->transform().children()) props.push_back(&child->gameObject());
+  return props;
+}
+
+// The props stand where a driver meets them (streets, the market, the
+// quays), each group with some, all asleep until the player's car comes.
+TEST_F(WorldTest, PropsStandInEveryGroupAsleepOnTheGround) {
+  ASSERT_GE(CityLayoutData().props.size(), 5u);
+  for (const CityPropGroup& group : CityLayoutData().props) {
+    GameObject* root = GameObject::Find(group.name);
+    ASSERT_NE(root, nullptr) << group.name;
+    EXPECT_GE(root->transform().childCount(), 3) << group.name;
+  }
+  const std::vector<GameObject*> props = CityProps();
+  EXPECT_GE(props.size(), 60u);
+  EXPECT_LE(props.size(), 300u) << "every prop is a body: keep them few";
+  for (GameObject* prop : props) {
+    EXPECT_EQ(prop->tag(), "RigidKine") << prop->name();
+    EXPECT_EQ(prop->layer(), kSmallSceneryLayer) << prop->name();
+    // Kinematic (BeginKine) or no body at all (AddRigidbody) until touched.
+    const Rigidbody* body = prop->GetComponent<Rigidbody>();
+    const bool standing =
+        body ? body->isKinematic() : prop->GetComponent<AddRigidbody>() != nullptr;
+    EXPECT_TRUE(standing) << prop->name();
+    EXPECT_TRUE(body ? prop->GetComponent<BeginKine>() != nullptr : true) << prop->name();
+    const Vector3 p = prop->transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::Raycast(p + Vector3(0, 0.05f, 0), Vector3::down(), hit, 2.0f, ~0, false, body))
+        << prop->name() << " floats";
+    EXPECT_LT(p.y - hit.point.y, 0.15f) << prop->name() << " floats";
+    EXPECT_TRUE(dynamic_cast<HeightFieldCollider*>(hit.collider) != nullptr ||
+                hit.collider->gameObject().layer() == 0)
+        << prop->name() << " stands on " << hit.collider->gameObject().name();
+  }
+}
+
+// No prop in the way of a mission or the free ride: clear of the drift
+// courses (with room for a car sliding off them), the start spots and
+// signs, the pickups and the traffic lanes.
+TEST_F(WorldTest, PropsKeepClearOfCoursesSpotsPickupsAndLanes) {
+  const CityModel model(CityLayoutData(), TrackSpots());
+  const PickupLayout pickups = LoadPickupLayout(false);
+  ASSERT_FALSE(pickups.spots.empty());
+  const auto* spawner = GameObject::Find("TrafficCarsContainer")->GetComponent<TrafficSpawner>();
+  for (GameObject* prop : CityProps()) {
+    const Vector3 p = prop->transform().position();
+    const Vector2 at(p.x, p.z);
+    for (const CityRoad& road : model.roads())
+      if (road.course) {
+        EXPECT_GT(PolylineDistance(at, road.path), road.width / 2 + 8) << prop->name();
+      }
+    for (const TrackSpotData& spot : TrackSpots()) {
+      for (const TrackPose* pose : {&spot.respawn, &spot.spawnStart, &spot.ledSign})
+        EXPECT_GT(Vector3::Distance(p, pose->position), 12) << prop->name() << " " << spot.name;
+      if (spot.forceRespawn) {
+        EXPECT_GT(Vector3::Distance(p, spot.forceRespawn->position), 12) << prop->name();
+      }
+      for (const Vector3& node : spot.nodes)
+        EXPECT_GT(Vector3::Distance(p, node), 10) << prop->name() << " " << spot.name;
+    }
+    for (const PickupSpot& pickup : pickups.spots)
+      EXPECT_GT(Vector2::Distance(at, pickup.at), 6) << prop->name() << " " << pickup.name;
+    for (const TrafficLane& lane : spawner->lanes()) {
+      std::vector<Vector2> path;
+      for (const Vector3& q : lane.points) path.push_back({q.x, q.z});
+      EXPECT_GT(PolylineDistance(at, path), 1.1f) << prop->name() << " on lane " << lane.name;
+    }
+  }
 }
 
 }  // namespace

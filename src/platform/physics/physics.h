@@ -133,6 +133,10 @@ class Rigidbody : public Component {
   void setIsKinematic(bool value);
   bool freezeRotation() const { return freezeRotation_; }
   void setFreezeRotation(bool value);
+  // Freezes the turning about the world's vertical axis only: the body may
+  // still tip and roll, but never spins round flat.
+  bool freezeRotationY() const { return freezeRotationY_; }
+  void setFreezeRotationY(bool value);
   float maxAngularVelocity() const { return maxAngularVelocity_; }  // rad/s, default 7
   void setMaxAngularVelocity(float value) { maxAngularVelocity_ = value < 0 ? 0 : value; }
   // None by default. Switching it on starts the blending at the present
@@ -204,6 +208,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   bool isKinematic_ = false;
   bool freezeRotation_ = false;
+  bool freezeRotationY_ = false;
   RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   bool explicitCenterOfMass_ = false;
   Vector3 centerOfMass_;

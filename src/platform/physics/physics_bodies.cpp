@@ -104,8 +104,15 @@ void Rigidbody::setInterpolation(RigidbodyInterpolation mode) {
 void Rigidbody::setFreezeRotation(bool value) {
   freezeRotation_ = value;
   if (!body_) return;
-  body_->rigid()->setAngularFactor(value ? 0 : 1);
+  body_->rigid()->setAngularFactor(PhysicsImpl::AngularFactor(*this));
   if (value) setAngularVelocity(Vector3::zero());
+}
+
+void Rigidbody::setFreezeRotationY(bool value) {
+  freezeRotationY_ = value;
+  if (!body_) return;
+  body_->rigid()->setAngularFactor(PhysicsImpl::AngularFactor(*this));
+  if (value) setAngularVelocity(angularVelocity());
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -126,6 +133,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
+  if (freezeRotationY_) w.y = 0;
   angularVelocity_ = w;
   if (!body_) return;
   body_->rigid()->setAngularVelocity(ToBt(w));

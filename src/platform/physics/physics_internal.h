@@ -149,6 +149,12 @@ struct PhysicsImpl {
   bool Collides(uint32_t layersA, uint32_t layersB) const;
   bool LayersCollide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1u; }
   static bool ShapesCollide(const Collider& c0, const Collider& c1);
+  // Which world axes the body may turn about: none when its rotation is
+  // frozen, all but the vertical one when only that is.
+  static btVector3 AngularFactor(const Rigidbody& rb) {
+    if (rb.freezeRotation_) return btVector3(0, 0, 0);
+    return btVector3(1, rb.freezeRotationY_ ? 0 : 1, 1);
+  }
 
   // Pose of a collider's shape in the world, from its Transform.
   btTransform ColliderPose(const Collider& c) const;

@@ -585,7 +585,7 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   b->setCollisionFlags(flags);
   b->setDamping(0, 0);
   b->setSleepingThresholds(kSleepLinear, kSleepAngular);
-  b->setAngularFactor(rb->freezeRotation_ ? 0 : 1);
+  b->setAngularFactor(AngularFactor(*rb));
   b->setFlags(rb->useGravity_ ? b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                               : b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   // Both poses: a kinematic body's velocity comes from their difference.
@@ -600,7 +600,7 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   body->builtDynamic = dynamic;
   AddToWorld(body);
   b->setLinearVelocity(v);
-  b->setAngularVelocity(rb->freezeRotation_ ? btVector3(0, 0, 0) : w);
+  b->setAngularVelocity(rb->freezeRotation_ ? btVector3(0, 0, 0) : w * AngularFactor(*rb));
   if (dynamic) {
     b->forceActivationState(ACTIVE_TAG);
     b->setDeactivationTime(0);

@@ -1,0 +1,20 @@
+#include "ai/add_rigidbody.h"
+
+#include "platform/physics/physics.h"
+
+namespace vantrel {
+
+void AddRigidbody::Start() { stand_ = transform().position(); }
+
+void AddRigidbody::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().layer() != kPlayerLayer) return;
+  if (GetComponent<Rigidbody>()) return;
+  auto* body = gameObject().AddComponent<Rigidbody>();
+  body->setMass(Masse);
+  body->setDrag(1);
+  body->setAngularDrag(2);
+  body->setFreezeRotationY(true);
+  Destroy(&gameObject(), kLifetime);
+}
+
+}  // namespace vantrel
