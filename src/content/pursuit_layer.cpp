@@ -177,6 +177,8 @@ AIChecks* BuildRoute(const PursuitRouteData& route, const PursuitRouteLayout& la
   return first;
 }
 
+// The bands sit in the middle of the screen, under the row of buttons at
+// the top of both driving screens and clear of their readouts.
 GameObject* MakeAlertScreen() {
   GameObject* root = CreateUIObject("PursuitAlert", nullptr);
   auto* canvas = root->AddComponent<Canvas>();
@@ -186,7 +188,7 @@ GameObject* MakeAlertScreen() {
   auto* alert = root->AddComponent<PursuitAlert>();
   Transform* r = &root->transform();
 
-  GameObject* offer = ui::MakeImage(r, "offerBand", {0, 170}, {840, 230},
+  GameObject* offer = ui::MakeImage(r, "offerBand", {0, -10}, {840, 230},
                                     Color(0.08f, 0.06f, 0.16f, 0.88f), "panel");
   offer->GetComponent<Image>()->raycastTarget = false;
   Transform* o = &offer->transform();
@@ -206,13 +208,13 @@ GameObject* MakeAlertScreen() {
       ui::MakeButton(o, "declineBtn", "忽略", "Ignore", {210, -70}, {240, 70}, ui::kGrey);
   alert->offerBand = offer;
 
-  GameObject* status = ui::MakeImage(r, "statusBand", {0, 300}, {620, 56},
-                                     Color(0.08f, 0.06f, 0.16f, 0.7f), "panel");
+  GameObject* status =
+      ui::MakeImage(r, "statusBand", {0, 60}, {620, 56}, Color(0.08f, 0.06f, 0.16f, 0.7f), "panel");
   status->GetComponent<Image>()->raycastTarget = false;
   alert->statusText = ui::MakeLabel(&status->transform(), "statusText", "", {0, 0}, {600, 50}, 28);
   alert->statusBand = status;
 
-  GameObject* result = ui::MakeImage(r, "resultBand", {0, 170}, {760, 110},
+  GameObject* result = ui::MakeImage(r, "resultBand", {0, -10}, {760, 110},
                                      Color(0.05f, 0.07f, 0.14f, 0.85f), "panel");
   result->GetComponent<Image>()->raycastTarget = false;
   alert->resultText = ui::MakeLabel(&result->transform(), "resultText", "", {0, 0}, {720, 90}, 40,
