@@ -177,8 +177,9 @@ AIChecks* BuildRoute(const PursuitRouteData& route, const PursuitRouteLayout& la
   return first;
 }
 
-// The bands sit in the middle of the screen, under the row of buttons at
-// the top of both driving screens and clear of their readouts.
+// The alert and the outcome sit in the middle of the screen, under the row
+// of buttons at the top of both driving screens; the chase's status line
+// sits between the top readouts, above the road ahead.
 GameObject* MakeAlertScreen() {
   GameObject* root = CreateUIObject("PursuitAlert", nullptr);
   auto* canvas = root->AddComponent<Canvas>();
@@ -208,8 +209,8 @@ GameObject* MakeAlertScreen() {
       ui::MakeButton(o, "declineBtn", "忽略", "Ignore", {210, -70}, {240, 70}, ui::kGrey);
   alert->offerBand = offer;
 
-  GameObject* status =
-      ui::MakeImage(r, "statusBand", {0, 60}, {620, 56}, Color(0.08f, 0.06f, 0.16f, 0.7f), "panel");
+  GameObject* status = ui::MakeImage(r, "statusBand", {0, 250}, {620, 56},
+                                     Color(0.08f, 0.06f, 0.16f, 0.7f), "panel");
   status->GetComponent<Image>()->raycastTarget = false;
   alert->statusText = ui::MakeLabel(&status->transform(), "statusText", "", {0, 0}, {600, 50}, 28);
   alert->statusBand = status;
