@@ -28,8 +28,11 @@ constexpr float kRamDistance = 25;
 constexpr float kRetryOffer = 30;
 // Seconds of the suspect's motion the helicopter aims ahead of it.
 constexpr float kHelicopterLead = 1.5f;
-// The ground under a route's start is looked for from this far above it.
+// The ground under a route's start is looked for from this far above it,
+// on the default layer only (terrain, roads, bridge decks): not on a lamp,
+// a tree or a prop standing there, which would hold the car up.
 constexpr float kGroundProbe = 200;
+constexpr int kGroundLayers = 1 << 0;
 }  // namespace
 
 const char* Pursuit::StateName(State state) {
@@ -139,7 +142,8 @@ std::string Pursuit::Accept() {
   // whatever surface lies there (a hill's road, a bridge's deck).
   Vector3 at = first->transform().position();
   RaycastHit ground;
-  if (Physics::Raycast(at + Vector3(0, kGroundProbe, 0), Vector3::down(), ground, 2 * kGroundProbe))
+  if (Physics::Raycast(at + Vector3(0, kGroundProbe, 0), Vector3::down(), ground, 2 * kGroundProbe,
+                       kGroundLayers))
     at.y = ground.point.y;
   float yaw = 0;
   if (const AIChecks* second = first->nextId.get()) {
