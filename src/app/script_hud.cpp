@@ -164,6 +164,11 @@ json MinimapJson(const MapGui& m) {
       {"currentW", FloatToJson(m.currentW)},
       {"spots", spots},
       {"picture", m.mapTarget && m.txtMap == m.mapTarget->readback ? "rendered" : "stand-in"},
+      {"target",
+       [&m]() -> json {
+         Rect box;
+         return m.TargetBox(box) ? RectJson(box) : json(nullptr);
+       }()},
   };
 }
 

@@ -12,6 +12,7 @@
 #include "app/script_pause.h"
 #include "app/script_services.h"
 #include "app/script_props.h"
+#include "app/script_pursuit.h"
 #include "app/script_ui.h"
 #include "platform/core/input.h"
 #include "platform/core/operations.h"
@@ -163,6 +164,7 @@ ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(s
     RegisterPauseScriptPaths();
     RegisterServiceScriptPaths();
     RegisterCarScriptCommands();
+    RegisterPursuitScriptCommands();
     RegisterPropScriptPaths();
   }
 }

@@ -14,6 +14,7 @@
 #include "content/panels_missions.h"
 #include "content/pause_layer.h"
 #include "content/pickups_layer.h"
+#include "content/pursuit_layer.h"
 #include "content/quality_layer.h"
 #include "content/showroom_scene.h"
 #include "content/test_ground.h"
@@ -100,7 +101,8 @@ void LinkOverlayToHud(ManageGUI* overlay) {
 
 // The city, the camera, the car with its start-up and its surroundings, the
 // mission manager and the driving screen's mission dialogs, the bonus
-// pickups and the quality manager: what both driving scenes share. The
+// pickups, the quality manager and the free ride's pursuits: what both
+// driving scenes share. The
 // manager places the car at the nearest start spot; the dialogs come last,
 // once the manager that their buttons call exists.
 void BuildDrivingWorld() {
@@ -113,6 +115,7 @@ void BuildDrivingWorld() {
   BuildPickupsLayer();
   BuildCarSurroundingsLayer();
   BuildQualityLayer();
+  BuildPursuitLayer();
 }
 
 // The older driving screen drawn over it: the touch overlay, the HUD
@@ -143,6 +146,7 @@ void BuildDrivingScene() {
   BuildDriftLayer();
   BuildDrivingWorld();
   BuildOlderDrivingScreen();
+  LinkPursuitToMinimap();
 }
 
 void BuildTestGroundScene() {

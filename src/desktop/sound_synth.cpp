@@ -69,7 +69,7 @@ void OnePole(std::vector<float>& s, float coefficient) {
 
 bool IsLoopSound(const std::string& name) {
   return name == "Sounds/Engine" || name == "Sounds/Skid" || name == "Sounds/Siren" ||
-         name == "Sounds/Water" || name == "Sounds/Music";
+         name == "Sounds/Water" || name == "Sounds/Music" || name == "Sounds/Rotor";
 }
 
 std::vector<float> SynthesizeSound(const std::string& name, float seconds, int sampleRate) {
@@ -128,6 +128,17 @@ std::vector<float> SynthesizeSound(const std::string& name, float seconds, int s
       phase += hz / rate;
       s[i] = 0.35f * static_cast<float>(std::sin(kTwoPi * std::fmod(phase, 1.0)));
     }
+  } else if (name == "Sounds/Rotor") {
+    // A helicopter's beat: a low, dull thump of noise twelve times a
+    // second over a faint turbine whine.
+    const float beat = LoopFrequency(12, seconds);
+    const float whine = LoopFrequency(620, seconds);
+    each([&](float t) {
+      const float phase = std::fmod(t * beat, 1.0f);
+      const float thump = std::exp(-phase * 9);
+      return 0.7f * noise.Next() * thump + 0.04f * std::sin(kTwoPi * whine * t);
+    });
+    OnePole(s, 0.06f);
   } else if (name == "Sounds/Water") {
     // Soft rushing noise that swells twice per loop.
     each([&](float t) {

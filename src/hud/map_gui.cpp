@@ -54,6 +54,26 @@ Rect MapGui::WholePlayerBox(Vector3 car) const {
   return CenteredSquare(centre, wWholePlayer);
 }
 
+bool MapGui::TargetBox(Rect& out) const {
+  Vector3 at;
+  if (!target || !target(at) || wWholeMap <= 0) return false;
+  if (Step == kStepWhole) {
+    out = MarkerBox(at);
+    return true;
+  }
+  // The target's place in the picture (0..1, origin bottom left), then in
+  // the minimap's window of it.
+  const float u = (ratioMap2D3D * at.x + wWholeMap / 2) / wWholeMap;
+  const float v = (ratioMap2D3D * at.z + wWholeMap / 2) / wWholeMap;
+  const Rect w = rectMiniMap;
+  if (w.width <= 0 || w.height <= 0) return false;
+  const float fx = std::clamp((u - w.x) / w.width, 0.05f, 0.95f);
+  const float fy = std::clamp((v - w.y) / w.height, 0.05f, 0.95f);
+  const Vector2 centre(rectMap.x + fx * rectMap.width, rectMap.y + (1 - fy) * rectMap.height);
+  out = CenteredSquare(centre, 0.8f * wMiniPlayer);
+  return true;
+}
+
 void MapGui::Start() {
   if (!started_) StartMe();
 }
@@ -173,6 +193,7 @@ void MapGui::OnGUI() {
     s.ratioMap2D3D = ratioMap2D3D;
     rectMiniMap = MiniWindow(carPos, s, ZoomMiniMap);
     GUI::DrawTextureWithTexCoords(rectMap, txtMap, rectMiniMap, true);
+    if (Rect box; txtTarget && TargetBox(box)) GUI::DrawTexture(box, txtTarget);
     if (txtPlayer) {
       const GuiMatrix saved = GUI::matrix();
       GUIUtility::RotateAroundPivot(heading, centerPlayer);
@@ -195,6 +216,7 @@ void MapGui::OnGUI() {
       GUI::Label(Rect(marker.x, marker.y + kLabelDrop * marker.height, marker.width, wStar),
                  std::to_string(start->ID), label);
     }
+    if (Rect box; txtTarget && TargetBox(box)) GUI::DrawTexture(box, txtTarget);
     if (txtPlayer) {
       const Rect arrow = WholePlayerBox(carPos);
       const GuiMatrix saved = GUI::matrix();

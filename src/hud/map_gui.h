@@ -67,6 +67,11 @@ class MapGui : public Component {
   // GUI pixels; unset, the phone layout's side is used.
   std::function<Rect()> myButton;
   bool isActive = true;
+  // A moving target to mark on both views (a pursuit's suspect): it gives
+  // the target's position and true while there is one. Set by the scene's
+  // content; unset, no target is drawn.
+  std::function<bool(Vector3&)> target;
+  std::shared_ptr<Texture2D> txtTarget;
   Ref<AudioSource> audioSource;
   // The top-down camera and its render texture that make the map picture.
   Ref<Camera> mapCamera;
@@ -102,6 +107,10 @@ class MapGui : public Component {
   // Boxes of the whole map, in GUI pixels: a spot's marker and the car's arrow.
   Rect MarkerBox(Vector3 spot) const;
   Rect WholePlayerBox(Vector3 car) const;
+  // The target's marker box in GUI pixels in the view now shown (on the
+  // minimap it stays at the edge, pointing the way, while the target lies
+  // outside the window); false without a target.
+  bool TargetBox(Rect& out) const;
 
  private:
   void FindCarAndSpots();
