@@ -54,6 +54,10 @@ struct PhysicsBody {
   bool builtDynamic = false;  // kRigid: last built as a dynamic body
   size_t index = 0;           // in PhysicsImpl::bodies
   Vector3 builtCom;           // kRigid: centre of mass the compound was built around
+  // kStatic: the collider's Transform and its change count when last read;
+  // an unchanged count means an unchanged pose.
+  const Transform* staticTransform = nullptr;
+  uint64_t seenChange = 0;
   // The Transform pose last pushed or written, to notice scripts moving it.
   Vector3 lastPosition;
   Quaternion lastRotation;
@@ -186,6 +190,13 @@ struct PhysicsImpl {
   std::vector<PhysicsBody*> rebuilds;
   std::array<uint32_t, 32> collideMask;  // bit b of collideMask[a]: layers a and b collide
   bool refilterAll = false;
+  // What the last full SyncPoses saw: while no transform, layer or Bullet
+  // object changed since, a query's sync has nothing to do (wheels cast
+  // several rays in a row between steps).
+  uint64_t worldChanges = 0;  // objects entering or leaving, steps, rebuilds
+  uint64_t syncedWorldChanges = ~uint64_t{0};
+  uint64_t syncedTransformChanges = ~uint64_t{0};
+  uint64_t syncedLayerChanges = ~uint64_t{0};
   bool autoSync = true;
   bool flushing = false;
   bool stepping = false;

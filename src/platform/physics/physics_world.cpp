@@ -335,6 +335,7 @@ void PhysicsImpl::AddToWorld(PhysicsBody* body) {
                                                                        : ISLAND_SLEEPING);
   }
   body->inWorld = true;
+  ++worldChanges;
   readded.insert(body->ownerId);
 }
 
@@ -346,6 +347,7 @@ void PhysicsImpl::RemoveFromWorld(PhysicsBody* body) {
     world.removeCollisionObject(body->object.get());
   }
   body->inWorld = false;
+  ++worldChanges;
 }
 
 void PhysicsImpl::RefilterAll() {
@@ -483,6 +485,8 @@ void PhysicsImpl::Rebind(Collider* c) {
   } else {
     body->ownerId = c->instanceId();
     body->shapeOffset = btTransform(ToBt(c->built_.rotation.normalized()), ToBt(c->built_.offset));
+    body->staticTransform = &c->transform();
+    body->seenChange = body->staticTransform->changeCount();
     body->lastPosition = c->transform().position();
     body->lastRotation = c->transform().rotation();
     object->setCollisionFlags(baseFlags | btCollisionObject::CF_STATIC_OBJECT);
@@ -594,6 +598,7 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   b->setCenterOfMassTransform(pose);
   b->setInterpolationWorldTransform(pose);
   b->updateInertiaTensor();
+  ++worldChanges;
   body->lastPosition = objectPosition;
   body->lastRotation = objectRotation;
   body->built = true;
@@ -635,11 +640,16 @@ void PhysicsImpl::Flush() {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsImpl::SyncPoses(bool applyMoves) {
+  // A step's sync also applies the moves asked for since, so it always runs.
+  if (!applyMoves && syncedWorldChanges == worldChanges &&
+      syncedTransformChanges == Transform::anyChangeCount() &&
+      syncedLayerChanges == GameObject::layerChangeCount())
+    return;
+  const bool layersChanged = syncedLayerChanges != GameObject::layerChangeCount();
   for (auto& owned : bodies) {
     PhysicsBody* body = owned.get();
     if (!body->inWorld) continue;
-    const uint32_t bits = CurrentLayerBits(*body);
-    if (bits != body->layerBits) {
+    if (layersChanged && CurrentLayerBits(*body) != body->layerBits) {
       // A new layer means new pairs: the broadphase decides them on entry.
       RemoveFromWorld(body);
       AddToWorld(body);
@@ -647,7 +657,10 @@ void PhysicsImpl::SyncPoses(bool applyMoves) {
     if (body->kind == PhysicsBody::Kind::kAttached) continue;  // after their bodies
     btCollisionObject* o = body->object.get();
     if (body->kind == PhysicsBody::Kind::kStatic) {
-      const Transform& t = body->collider->transform();
+      const Transform& t = *body->staticTransform;
+      const uint64_t change = t.changeCount();
+      if (change == body->seenChange) continue;
+      body->seenChange = change;
       const Vector3 p = t.position();
       const Quaternion q = t.rotation();
       if (p == body->lastPosition && q == body->lastRotation) continue;
@@ -700,6 +713,11 @@ void PhysicsImpl::SyncPoses(bool applyMoves) {
     body->object->setInterpolationWorldTransform(pose);
     world.updateSingleAabb(body->object.get());
   }
+  // Every pose the sync depends on has been read, so any later change to
+  // one of them moves the transforms' count.
+  syncedWorldChanges = worldChanges;
+  syncedTransformChanges = Transform::anyChangeCount();
+  syncedLayerChanges = GameObject::layerChangeCount();
 }
 
 void PhysicsImpl::Step(float dt) {
@@ -733,6 +751,7 @@ void PhysicsImpl::Step(float dt) {
     rb->force_ = rb->torque_ = Vector3::zero();
   }
   world.stepSimulation(dt, 0);
+  ++worldChanges;
   AgeIgnoredPairs(dt);
 
   for (auto& owned : bodies) {
