@@ -191,11 +191,16 @@ void Engine::Dispatch(Callback which, void (Component::*callback)()) {
     }
     // The callback may have replaced the scene, and this component with it.
     if (list.size() <= i || list[i] != c || !c->reachedEmptyCallback_) continue;
-    // Its class leaves this callback empty: no component of it needs it.
+    // Its class leaves this callback empty: no component of it needs it,
+    // including those listed before (switched off so far, or not started).
     c->reachedEmptyCallback_ = false;
-    emptyCallbacks_[&typeid(*c)] |= static_cast<uint8_t>(1u << which);
-    list[i] = nullptr;
-    c->dispatchSlot_[which] = -1;
+    const std::type_info& type = typeid(*c);
+    emptyCallbacks_[&type] |= static_cast<uint8_t>(1u << which);
+    for (Component*& other : list)
+      if (other && typeid(*other) == type) {
+        other->dispatchSlot_[which] = -1;
+        other = nullptr;
+      }
     compactBehaviours_ = true;
   }
 }

@@ -139,6 +139,11 @@ struct PhysicsImpl {
   void ForgetCollider(Collider* c);
   void Flush();
   void SyncPoses(bool applyMoves);
+  void SyncStatic(PhysicsBody* body);
+  void SyncRigid(PhysicsBody* body, bool applyMoves);
+  // The rigid and attached objects, in the order of `bodies`.
+  const std::vector<PhysicsBody*>& Movers();
+  void RefreshLists();
   void Step(float dt);
   // ---- interpolation (physics_world.cpp)
   // Starts the blending afresh at the body's present physics pose.
@@ -185,6 +190,16 @@ struct PhysicsImpl {
   btVector3 gravity = btVector3(0, -9.81f, 0);
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  // Views of `bodies` rebuilt after objects come, go, enter or leave the
+  // world: what moves on its own, and the static objects in the world with
+  // the change count of their Transform when last read.
+  struct StaticWatch {
+    const Transform* transform;
+    uint64_t seen;
+  };
+  std::vector<PhysicsBody*> movers;
+  std::vector<StaticWatch> staticWatch;
+  bool listsStale = true;
   std::vector<Rigidbody*> dirtyRigidbodies;
   std::vector<Collider*> dirtyColliders;
   std::vector<PhysicsBody*> rebuilds;
