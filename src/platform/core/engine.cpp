@@ -156,6 +156,13 @@ void Engine::Deactivate(Component* c) {
 
 void Engine::RunPendingStarts() {
   if (startQueue_.empty()) return;
+  // The queue also holds the components of switched-off objects, which wait
+  // for as long as those stay off (hidden scenery): while none of them can
+  // start, this runs several times a frame for nothing.
+  const bool anyReady = std::any_of(startQueue_.begin(), startQueue_.end(), [](Component* c) {
+    return c->destroyed_ || c->started_ || c->isActiveAndEnabled();
+  });
+  if (!anyReady) return;
   std::vector<Component*> queue;
   queue.swap(startQueue_);
   std::vector<std::weak_ptr<const void>> tokens;
@@ -477,10 +484,22 @@ void Engine::CollectOfType(const std::type_info& type, ComponentCast cast, bool 
                            std::vector<void*>& out) {
   TypeList& list = typeLists_[&type];
   if (list.membership != membership_) {
+    // Whether a class is (derived from) the type is a fact of the classes:
+    // each is tried once, so that a list rebuilt after a component came or
+    // went costs no failed cast (a walk up the class tree comparing names)
+    // per component.
+    static std::unordered_map<const std::type_info*,
+                              std::unordered_map<const std::type_info*, bool>>
+        castable;
+    auto& matches = castable[&type];
     list.items.clear();
     for (const auto& go : objects_)
-      for (const auto& c : go->components_)
-        if (void* p = cast(c.get())) list.items.emplace_back(c.get(), p);
+      for (const auto& c : go->components_) {
+        Component* component = c.get();
+        const auto [known, fresh] = matches.try_emplace(&typeid(*component), false);
+        if (fresh) known->second = cast(component) != nullptr;
+        if (known->second) list.items.emplace_back(component, cast(component));
+      }
     list.membership = membership_;
   }
   for (const auto& [c, p] : list.items) {
