@@ -1,7 +1,8 @@
 // One fixed physics step of a small scene: a static ground and 20 dynamic
 // boxes, falling and then resting on the ground and on each other (they are
 // dropped again every 150 steps, so that the measure mixes both states).
-// Goal: 100 microseconds or less per step.
+// Goal: 100 microseconds or less per step, and at most 1.5 times its twin
+// written directly on Bullet (physics_bullet_bench).
 #include <benchmark/benchmark.h>
 
 #include <string>

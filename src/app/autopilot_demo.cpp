@@ -1,6 +1,8 @@
 #include "app/autopilot_demo.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -45,6 +47,11 @@ int DriftPoints() {
 
 int RunAutopilotDemo(GameSession& session, std::ostream& out) {
   session.Begin();
+  // How much faster than real time the headless game plays, on standard
+  // error so that the result line stays the same from run to run: batch
+  // evaluations are sized by it.
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double gameStart = Time::unscaledTimeAsDouble();
   // The seed names the run, so that a surprising result can be replayed.
   nlohmann::json line = {{"mission", 1},
                          {"won", false},
@@ -55,6 +62,11 @@ int RunAutopilotDemo(GameSession& session, std::ostream& out) {
                          {"seed", session.options().seed}};
   auto finish = [&](int status) {
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double game = Time::unscaledTimeAsDouble() - gameStart;
+    std::fprintf(stderr, "demo: %.1f game seconds in %.3f wall seconds, %.0f times real time\n",
+                 game, wall, wall > 0 ? game / wall : 0.0);
     Autopilot::Disengage();
     session.End();
     return status;

@@ -97,6 +97,7 @@ Engine::BuildScope::~BuildScope() {
 }
 
 GameObject* Engine::NewObject(const std::string& name, Transform* parent) {
+  ++membership_;
   auto go = std::unique_ptr<GameObject>(new GameObject());
   GameObject* raw = go.get();
   raw->name_ = name;
@@ -114,7 +115,14 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-  behaviours_.push_back(c);
+  ++membership_;
+  const auto known = emptyCallbacks_.find(&typeid(*c));
+  const uint8_t empty = known == emptyCallbacks_.end() ? 0 : known->second;
+  for (int i = 0; i < kCallbackCount; ++i) {
+    if (empty & (1u << i)) continue;
+    c->dispatchSlot_[i] = static_cast<int32_t>(dispatchLists_[i].size());
+    dispatchLists_[i].push_back(c);
+  }
   if (!buildBatches_.empty()) {
     buildBatches_.back().push_back(c);
   } else {
@@ -148,6 +156,13 @@ void Engine::Deactivate(Component* c) {
 
 void Engine::RunPendingStarts() {
   if (startQueue_.empty()) return;
+  // The queue also holds the components of switched-off objects, which wait
+  // for as long as those stay off (hidden scenery): while none of them can
+  // start, this runs several times a frame for nothing.
+  const bool anyReady = std::any_of(startQueue_.begin(), startQueue_.end(), [](Component* c) {
+    return c->destroyed_ || c->started_ || c->isActiveAndEnabled();
+  });
+  if (!anyReady) return;
   std::vector<Component*> queue;
   queue.swap(startQueue_);
   std::vector<std::weak_ptr<const void>> tokens;
@@ -166,12 +181,14 @@ void Engine::RunPendingStarts() {
   }
 }
 
-void Engine::Dispatch(void (Component::*callback)()) {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+void Engine::Dispatch(Callback which, void (Component::*callback)()) {
+  std::vector<Component*>& list = dispatchLists_[which];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
       continue;
+    c->reachedEmptyCallback_ = false;
     try {
       (c->*callback)();
     } catch (const std::exception& e) {
@@ -179,6 +196,29 @@ void Engine::Dispatch(void (Component::*callback)()) {
     } catch (...) {
       Debug::LogError("callback of " + c->name() + " failed");
     }
+    // The callback may have replaced the scene, and this component with it.
+    if (list.size() <= i || list[i] != c || !c->reachedEmptyCallback_) continue;
+    // Its class leaves this callback empty: no component of it needs it,
+    // including those listed before (switched off so far, or not started).
+    c->reachedEmptyCallback_ = false;
+    const std::type_info& type = typeid(*c);
+    emptyCallbacks_[&type] |= static_cast<uint8_t>(1u << which);
+    for (Component*& other : list)
+      if (other && typeid(*other) == type) {
+        other->dispatchSlot_[which] = -1;
+        other = nullptr;
+      }
+    compactBehaviours_ = true;
+  }
+}
+
+void Engine::Unlist(Component* c) {
+  for (int i = 0; i < kCallbackCount; ++i) {
+    const int32_t slot = c->dispatchSlot_[i];
+    if (slot < 0) continue;
+    dispatchLists_[i][static_cast<size_t>(slot)] = nullptr;
+    c->dispatchSlot_[i] = -1;
+    compactBehaviours_ = true;
   }
 }
 
@@ -193,7 +233,7 @@ void Engine::RunFixedSteps() {
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     RunPendingStarts();
-    Dispatch(&Component::FixedUpdate);
+    Dispatch(kFixedUpdate, &Component::FixedUpdate);
     RunHooks(Hook::FixedStep, "physics step");
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
@@ -215,12 +255,12 @@ void Engine::RunFrame(float unscaledDelta) {
   RunHooks(Hook::AfterFixedSteps, "physics interpolation");
   RunPendingStarts();
   RunHooks(Hook::BeforeUpdate, "input events");
-  Dispatch(&Component::Update);
+  Dispatch(kUpdate, &Component::Update);
   RunHooks(Hook::AfterUpdate, "animation");
   scheduler_.Tick(time_.time, time_.unscaledTime, time_.frameCount);
-  Dispatch(&Component::LateUpdate);
+  Dispatch(kLateUpdate, &Component::LateUpdate);
   RunHooks(Hook::BeforeGui, "GUI pass");
-  Dispatch(&Component::OnGUI);
+  Dispatch(kOnGUI, &Component::OnGUI);
   RunHooks(Hook::AfterGui, "GUI pass");
   EndOfFrame();
 }
@@ -242,10 +282,7 @@ void Engine::EndOfFrame() {
       }
     }
   }
-  if (compactBehaviours_) {
-    std::erase(behaviours_, nullptr);
-    compactBehaviours_ = false;
-  }
+  if (compactBehaviours_) CompactDispatchLists();
   // A scene asked for directly this frame supersedes every background load
   // still waiting; so does a held load nobody holds any more (its owner is
   // gone and nobody could ever let it activate).
@@ -275,6 +312,16 @@ void Engine::EndOfFrame() {
 
 // ---------------------------------------------------------------- destruction
 
+void Engine::CompactDispatchLists() {
+  for (int i = 0; i < kCallbackCount; ++i) {
+    std::vector<Component*>& list = dispatchLists_[i];
+    std::erase(list, nullptr);
+    for (size_t slot = 0; slot < list.size(); ++slot)
+      list[slot]->dispatchSlot_[i] = static_cast<int32_t>(slot);
+  }
+  compactBehaviours_ = false;
+}
+
 void Engine::MarkDestroyed(Object* obj) {
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
     if (go->destroyed_) return;
@@ -296,22 +343,21 @@ void Engine::MarkDestroyed(Object* obj) {
 }
 
 void Engine::RemoveComponentNow(Component* c) {
+  ++membership_;
   GameObject* go = c->gameObject_;
   Deactivate(c);
   if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
   scheduler_.Forget(c);
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
-  if (it != behaviours_.end()) {
-    *it = nullptr;
-    compactBehaviours_ = true;
-  }
+  Unlist(c);
   std::erase(startQueue_, c);
   auto& list = go->components_;
   auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
   if (owned != list.end()) list.erase(owned);
+  ++membership_;  // again: OnDestroy may have searched while it was still there
 }
 
 void Engine::DestroyNow(GameObject* go) {
+  ++membership_;
   // Collect the subtree, parent first.
   std::vector<GameObject*> subtree;
   std::function<void(GameObject&)> collect = [&](GameObject& g) {
@@ -330,19 +376,19 @@ void Engine::DestroyNow(GameObject* go) {
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
   for (Component* c : all) {
     scheduler_.Forget(c);
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
-    if (it != behaviours_.end()) *it = nullptr;
+    Unlist(c);
   }
-  compactBehaviours_ = true;
   std::erase_if(startQueue_,
                 [&](Component* c) { return std::find(all.begin(), all.end(), c) != all.end(); });
   if (Transform* parent = go->transform_->parent_) std::erase(parent->children_, go->transform_);
   go->transform_->parent_ = nullptr;
+  go->transform_->Changed();
   // Free children before parents is not needed: each object owns only its
   // components, the engine owns the objects.
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& owned) {
     return std::find(subtree.begin(), subtree.end(), owned.get()) != subtree.end();
   });
+  ++membership_;  // again: OnDestroy may have searched while they were still there
 }
 
 void Engine::DestroyAllObjects(bool keepPersistent) {
@@ -350,8 +396,7 @@ void Engine::DestroyAllObjects(bool keepPersistent) {
   for (auto& go : objects_)
     if (!go->transform_->parent_ && !(keepPersistent && go->persistent_)) roots.push_back(go.get());
   for (GameObject* root : roots) DestroyNow(root);
-  std::erase(behaviours_, nullptr);
-  compactBehaviours_ = false;
+  CompactDispatchLists();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -435,6 +480,41 @@ void Engine::ForEachLiveComponent(const std::function<void(Component&)>& visit) 
     if (!token.expired() && !c->destroyed_) visit(*c);
 }
 
+void Engine::CollectOfType(const std::type_info& type, ComponentCast cast, bool includeInactive,
+                           std::vector<void*>& out) {
+  TypeList& list = typeLists_[&type];
+  if (list.membership != membership_) {
+    // Whether a class is (derived from) the type is a fact of the classes:
+    // each is tried once, so that a list rebuilt after a component came or
+    // went costs no failed cast (a walk up the class tree comparing names)
+    // per component.
+    static std::unordered_map<const std::type_info*,
+                              std::unordered_map<const std::type_info*, bool>>
+        castable;
+    auto& matches = castable[&type];
+    list.items.clear();
+    for (const auto& go : objects_)
+      for (const auto& c : go->components_) {
+        Component* component = c.get();
+        const auto [known, fresh] = matches.try_emplace(&typeid(*component), false);
+        if (fresh) known->second = cast(component) != nullptr;
+        if (known->second) list.items.emplace_back(component, cast(component));
+      }
+    list.membership = membership_;
+  }
+  for (const auto& [c, p] : list.items) {
+    if (c->destroyed_ || c->gameObject_->destroyed_) continue;
+    if (!includeInactive && !c->gameObject_->activeInHierarchy_) continue;
+    out.push_back(p);
+  }
+}
+
+GameObject* Engine::FirstLiveObject(const std::function<bool(GameObject&)>& match) const {
+  for (const auto& go : objects_)
+    if (!go->destroyed_ && match(*go)) return go.get();
+  return nullptr;
+}
+
 void Engine::ForEachLiveObject(const std::function<void(GameObject&)>& visit) const {
   std::vector<std::pair<GameObject*, std::weak_ptr<const void>>> all;
   for (const auto& go : objects_)
@@ -445,6 +525,11 @@ void Engine::ForEachLiveObject(const std::function<void(GameObject&)>& visit) co
 
 void ForEachLiveComponent(const std::function<void(Component&)>& visit) {
   if (Engine* e = Engine::current()) e->ForEachLiveComponent(visit);
+}
+
+void CollectComponentsOfType(const std::type_info& type, ComponentCast cast, bool includeInactive,
+                             std::vector<void*>& out) {
+  if (Engine* e = Engine::current()) e->CollectOfType(type, cast, includeInactive, out);
 }
 
 }  // namespace vantrel

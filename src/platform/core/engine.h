@@ -116,6 +116,12 @@ class Engine {
   void ForEachLiveComponent(const std::function<void(Component&)>& visit) const;
   // Live objects in creation order.
   void ForEachLiveObject(const std::function<void(GameObject&)>& visit) const;
+  // The first live object for which `match` holds, in creation order; null
+  // if none. `match` must not create or destroy objects.
+  GameObject* FirstLiveObject(const std::function<bool(GameObject&)>& match) const;
+  // See CollectComponentsOfType (object.h).
+  void CollectOfType(const std::type_info& type, ComponentCast cast, bool includeInactive,
+                     std::vector<void*>& out);
   size_t objectCount() const { return objects_.size(); }
 
   // Holds back Awake/OnEnable of the components added while it is open and
@@ -148,7 +154,11 @@ class Engine {
   void RunHooks(Hook hook, const char* what);
   static void RunPersistenceHook();
   void RunFixedSteps();
-  void Dispatch(void (Component::*callback)());
+  // The callbacks dispatched every frame or step, by their list.
+  enum Callback { kFixedUpdate, kUpdate, kLateUpdate, kOnGUI, kCallbackCount };
+  void Dispatch(Callback which, void (Component::*callback)());
+  void Unlist(Component* c);
+  void CompactDispatchLists();
   void SetActiveRecursive(GameObject& go);
   void DestroyAllObjects(bool keepPersistent);
 
@@ -158,7 +168,19 @@ class Engine {
   Scheduler scheduler_;
   InputState input_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> behaviours_;  // creation order; null = removed
+  // For each dispatched callback, the components that may do something in
+  // it, in creation order (null = removed). A class whose callback turns out
+  // to be the empty default leaves that list and is not listed again.
+  std::vector<Component*> dispatchLists_[kCallbackCount];
+  std::unordered_map<const std::type_info*, uint8_t> emptyCallbacks_;  // bit per Callback
+  // Components of each type searched for, as of `membership`; the count
+  // moves whenever a component or object comes or goes.
+  struct TypeList {
+    uint64_t membership = ~uint64_t{0};
+    std::vector<std::pair<Component*, void*>> items;
+  };
+  std::unordered_map<const std::type_info*, TypeList> typeLists_;
+  uint64_t membership_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<std::vector<Component*>> buildBatches_;
   std::vector<Object*> pendingDestroy_;

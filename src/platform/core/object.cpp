@@ -133,20 +133,45 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
           safeDiv(unrotated.z, localScale_.z)};
 }
 
+void Transform::MarkStale() {
+  ++anyChanges_;
+  // Iterative: a scene root may hold thousands of objects.
+  std::vector<Transform*> pending{this};
+  while (!pending.empty()) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    if (t->stale_) continue;
+    t->stale_ = true;
+    for (Transform* child : t->children_) pending.push_back(child);
+  }
+}
+
+void Transform::Refresh() const {
+  if (parent_ && parent_->stale_) parent_->Refresh();
+  worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+  stale_ = false;
+  ++changeCount_;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (stale_) Refresh();
+  return worldPosition_;
 }
 
 void Transform::setPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (stale_) Refresh();
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion world) {
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -163,6 +188,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
     setRotation(r * rotation());
   } else {
     localRotation_ = localRotation_ * r;
+    Changed();
   }
 }
 
@@ -186,6 +212,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Changed();
   if (worldPositionStays) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -197,6 +224,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
       localScale_ = worldScale;
     }
+    Changed();
   }
   // A child of a persistent tree is kept with it.
   GameObject& go = gameObject();
@@ -332,15 +360,17 @@ GameObject* GameObject::Find(const std::string& name) {
   Engine* e = Engine::current();
   if (!e) return nullptr;
   const size_t slash = name.find('/');
+  if (slash == std::string::npos)
+    return e->FirstLiveObject(
+        [&](GameObject& go) { return go.activeInHierarchy() && go.name() == name; });
+  const std::string rootName = name.substr(0, slash);
+  const std::string below = name.substr(slash + 1);
   GameObject* found = nullptr;
-  e->ForEachLiveObject([&](GameObject& go) {
-    if (found || !go.activeInHierarchy()) return;
-    if (slash == std::string::npos) {
-      if (go.name() == name) found = &go;
-    } else if (!go.transform().parent() && go.name() == name.substr(0, slash)) {
-      Transform* t = go.transform().Find(name.substr(slash + 1));
-      if (t && t->gameObject().activeInHierarchy()) found = &t->gameObject();
-    }
+  e->FirstLiveObject([&](GameObject& go) {
+    if (!go.activeInHierarchy() || go.transform().parent() || go.name() != rootName) return false;
+    Transform* t = go.transform().Find(below);
+    if (t && t->gameObject().activeInHierarchy()) found = &t->gameObject();
+    return found != nullptr;
   });
   return found;
 }

@@ -155,10 +155,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnGUI() {}
+  // The engine stops calling these four on a class that leaves them as they
+  // are here (empty): the first call tells it so.
+  virtual void FixedUpdate() { reachedEmptyCallback_ = true; }
+  virtual void Update() { reachedEmptyCallback_ = true; }
+  virtual void LateUpdate() { reachedEmptyCallback_ = true; }
+  virtual void OnGUI() { reachedEmptyCallback_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // The application went to the background (true) or came back (false).
@@ -188,6 +190,10 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
   bool isTransform_ = false;
+  bool reachedEmptyCallback_ = false;
+  // Where this component sits in the engine's list for each dispatched
+  // callback, -1 when not listed.
+  int32_t dispatchSlot_[4] = {-1, -1, -1, -1};
 };
 
 // Position, rotation and scale relative to a parent, and the object tree.
@@ -196,13 +202,38 @@ class Transform final : public Component {
   Transform() { markTransform(); }
 
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q; }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    Changed();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
+
+  // A number that is different every time it is read after this transform's
+  // world pose may have changed: after its own position, rotation, scale or
+  // parent changed, or any of its parents' did. Code that mirrors the pose
+  // elsewhere (the physics, draw lists) keeps the number it last read and
+  // re-reads the pose only when it differs. Reading it costs nothing while
+  // nothing changed.
+  uint64_t changeCount() const {
+    if (stale_) Refresh();
+    return changeCount_;
+  }
+  // The same for every transform at once: it moves whenever any transform
+  // whose world pose was read since its last change changes again, so a
+  // mirror of many poses that holds the value from its last full read knows
+  // that none of them moved while it stays the same.
+  static uint64_t anyChangeCount() { return anyChanges_; }
 
   Vector3 position() const;
   void setPosition(Vector3 world);
@@ -246,12 +277,29 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Engine;
   void markTransform();
+  // The local pose or the parent changed: the world pose cached here and
+  // below is stale. A stale transform's children are all stale, so the walk
+  // down stops at the first one already marked.
+  void Changed() {
+    if (!stale_) MarkStale();
+  }
+  void MarkStale();
+  // Recomputes the cached world pose (the parents' first) and counts the change.
+  void Refresh() const;
 
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // World pose cache, valid while not stale: exactly the values the parent
+  // chain gives, computed the same way, so cached and fresh reads agree bit
+  // for bit.
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable bool stale_ = true;
+  mutable uint64_t changeCount_ = 0;
+  inline static uint64_t anyChanges_ = 0;
 };
 
 // A transform's object-to-world matrix, parents included (non-uniform scale
@@ -271,7 +319,14 @@ class GameObject final : public Object {
   void setTag(const std::string& tag) { tag_ = tag; }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++layerChanges_;
+  }
+  // Counts layer changes of every object, so that code that keeps layers
+  // elsewhere (the physics' collision filter) re-reads them only after one.
+  static uint64_t layerChangeCount() { return layerChanges_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -358,6 +413,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  inline static uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
@@ -388,13 +444,25 @@ T* FindObjectOfType(bool includeInactive = false) {
 // Implementation detail of FindObjectsOfType: visits every live component.
 void ForEachLiveComponent(const std::function<void(Component&)>& visit);
 
+// Implementation detail of FindObjectsOfType: the live components of one
+// type, each as the pointer `cast` made of it, in creation order. The engine
+// keeps the list of each type asked for until a component comes or goes, so
+// that a search every frame costs no type test of every component.
+using ComponentCast = void* (*)(Component*);
+void CollectComponentsOfType(const std::type_info& type, ComponentCast cast, bool includeInactive,
+                             std::vector<void*>& out);
+template <class T>
+void* CastComponent(Component* c) {
+  return const_cast<void*>(static_cast<const void*>(dynamic_cast<T*>(c)));
+}
+
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<void*> raw;
+  CollectComponentsOfType(typeid(T), &CastComponent<T>, includeInactive, raw);
   std::vector<T*> found;
-  ForEachLiveComponent([&](Component& c) {
-    if (!includeInactive && !c.gameObject().activeInHierarchy()) return;
-    if (auto* t = dynamic_cast<T*>(&c)) found.push_back(t);
-  });
+  found.reserve(raw.size());
+  for (void* p : raw) found.push_back(static_cast<T*>(p));
   return found;
 }
 

@@ -54,6 +54,10 @@ struct PhysicsBody {
   bool builtDynamic = false;  // kRigid: last built as a dynamic body
   size_t index = 0;           // in PhysicsImpl::bodies
   Vector3 builtCom;           // kRigid: centre of mass the compound was built around
+  // kStatic: the collider's Transform and its change count when last read;
+  // an unchanged count means an unchanged pose.
+  const Transform* staticTransform = nullptr;
+  uint64_t seenChange = 0;
   // The Transform pose last pushed or written, to notice scripts moving it.
   Vector3 lastPosition;
   Quaternion lastRotation;
@@ -135,6 +139,11 @@ struct PhysicsImpl {
   void ForgetCollider(Collider* c);
   void Flush();
   void SyncPoses(bool applyMoves);
+  void SyncStatic(PhysicsBody* body);
+  void SyncRigid(PhysicsBody* body, bool applyMoves);
+  // The rigid and attached objects, in the order of `bodies`.
+  const std::vector<PhysicsBody*>& Movers();
+  void RefreshLists();
   void Step(float dt);
   // ---- interpolation (physics_world.cpp)
   // Starts the blending afresh at the body's present physics pose.
@@ -187,11 +196,28 @@ struct PhysicsImpl {
   btVector3 gravity = btVector3(0, -9.81f, 0);
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  // Views of `bodies` rebuilt after objects come, go, enter or leave the
+  // world: what moves on its own, and the static objects in the world with
+  // the change count of their Transform when last read.
+  struct StaticWatch {
+    const Transform* transform;
+    uint64_t seen;
+  };
+  std::vector<PhysicsBody*> movers;
+  std::vector<StaticWatch> staticWatch;
+  bool listsStale = true;
   std::vector<Rigidbody*> dirtyRigidbodies;
   std::vector<Collider*> dirtyColliders;
   std::vector<PhysicsBody*> rebuilds;
   std::array<uint32_t, 32> collideMask;  // bit b of collideMask[a]: layers a and b collide
   bool refilterAll = false;
+  // What the last full SyncPoses saw: while no transform, layer or Bullet
+  // object changed since, a query's sync has nothing to do (wheels cast
+  // several rays in a row between steps).
+  uint64_t worldChanges = 0;  // objects entering or leaving, steps, rebuilds
+  uint64_t syncedWorldChanges = ~uint64_t{0};
+  uint64_t syncedTransformChanges = ~uint64_t{0};
+  uint64_t syncedLayerChanges = ~uint64_t{0};
   bool autoSync = true;
   bool flushing = false;
   bool stepping = false;

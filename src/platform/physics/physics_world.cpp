@@ -297,6 +297,7 @@ PhysicsBody* PhysicsImpl::NewBody(PhysicsBody::Kind kind) {
   body->kind = kind;
   body->index = bodies.size();
   bodies.push_back(std::move(body));
+  listsStale = true;
   return bodies.back().get();
 }
 
@@ -310,6 +311,7 @@ void PhysicsImpl::DeleteBody(PhysicsBody* body) {
     bodies[i]->index = i;
   }
   bodies.pop_back();
+  listsStale = true;
 }
 
 void PhysicsImpl::AddToWorld(PhysicsBody* body) {
@@ -335,6 +337,8 @@ void PhysicsImpl::AddToWorld(PhysicsBody* body) {
                                                                        : ISLAND_SLEEPING);
   }
   body->inWorld = true;
+  ++worldChanges;
+  listsStale = true;
   readded.insert(body->ownerId);
 }
 
@@ -346,6 +350,8 @@ void PhysicsImpl::RemoveFromWorld(PhysicsBody* body) {
     world.removeCollisionObject(body->object.get());
   }
   body->inWorld = false;
+  ++worldChanges;
+  listsStale = true;
 }
 
 void PhysicsImpl::RefilterAll() {
@@ -483,6 +489,8 @@ void PhysicsImpl::Rebind(Collider* c) {
   } else {
     body->ownerId = c->instanceId();
     body->shapeOffset = btTransform(ToBt(c->built_.rotation.normalized()), ToBt(c->built_.offset));
+    body->staticTransform = &c->transform();
+    body->seenChange = body->staticTransform->changeCount();
     body->lastPosition = c->transform().position();
     body->lastRotation = c->transform().rotation();
     object->setCollisionFlags(baseFlags | btCollisionObject::CF_STATIC_OBJECT);
@@ -594,6 +602,7 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   b->setCenterOfMassTransform(pose);
   b->setInterpolationWorldTransform(pose);
   b->updateInertiaTensor();
+  ++worldChanges;
   body->lastPosition = objectPosition;
   body->lastRotation = objectRotation;
   body->built = true;
@@ -634,72 +643,126 @@ void PhysicsImpl::Flush() {
 
 // ---------------------------------------------------------------- stepping
 
-void PhysicsImpl::SyncPoses(bool applyMoves) {
+void PhysicsImpl::RefreshLists() {
+  listsStale = false;
+  movers.clear();
+  staticWatch.clear();
   for (auto& owned : bodies) {
     PhysicsBody* body = owned.get();
-    if (!body->inWorld) continue;
-    const uint32_t bits = CurrentLayerBits(*body);
-    if (bits != body->layerBits) {
-      // A new layer means new pairs: the broadphase decides them on entry.
-      RemoveFromWorld(body);
-      AddToWorld(body);
+    if (body->kind != PhysicsBody::Kind::kStatic) {
+      movers.push_back(body);
+    } else if (body->inWorld) {
+      staticWatch.push_back({body->staticTransform, body->seenChange});
     }
-    if (body->kind == PhysicsBody::Kind::kAttached) continue;  // after their bodies
-    btCollisionObject* o = body->object.get();
-    if (body->kind == PhysicsBody::Kind::kStatic) {
-      const Transform& t = body->collider->transform();
-      const Vector3 p = t.position();
-      const Quaternion q = t.rotation();
-      if (p == body->lastPosition && q == body->lastRotation) continue;
-      const btTransform pose = MakeTransform(p, q) * body->shapeOffset;
-      o->setWorldTransform(pose);
-      o->setInterpolationWorldTransform(pose);
-      world.updateSingleAabb(o);
-      body->lastPosition = p;
-      body->lastRotation = q;
-      continue;
-    }
-    Rigidbody* rb = body->rigidbody;
-    Transform& t = rb->transform();
-    bool moved = false;
-    // A step starts from the physics pose, not from a blend the Transform shows.
-    if (applyMoves) RestorePhysicsPose(body);
-    if (applyMoves && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
-      if (rb->hasMovePosition_) t.setPosition(rb->movePosition_);
-      if (rb->hasMoveRotation_) t.setRotation(rb->moveRotation_);
-      rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
-      moved = true;
-    }
-    const Vector3 p = t.position();
-    const Quaternion q = t.rotation();
-    if (p == body->lastPosition && q == body->lastRotation) continue;
-    btRigidBody* b = body->rigid();
-    const btTransform pose =
-        MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(body->builtCom));
-    if (body->builtDynamic) {
-      b->setCenterOfMassTransform(pose);  // a teleport keeps the velocity
-      b->activate(true);
-    } else {
-      // MovePosition lets Bullet derive the kinematic velocity from the
-      // step's motion, so the body pushes; a Transform change teleports.
-      b->setWorldTransform(pose);
-      if (!moved) b->setInterpolationWorldTransform(pose);
-    }
-    world.updateSingleAabb(b);
-    body->lastPosition = p;
-    body->lastRotation = q;
-    body->showsBlend = false;
-    // A teleport shows at once: no blending from where the body was.
-    if (!moved) ResetInterpolation(body);
   }
-  for (auto& owned : bodies) {
-    PhysicsBody* body = owned.get();
+}
+
+const std::vector<PhysicsBody*>& PhysicsImpl::Movers() {
+  if (listsStale) RefreshLists();
+  return movers;
+}
+
+void PhysicsImpl::SyncStatic(PhysicsBody* body) {
+  const Transform& t = *body->staticTransform;
+  const uint64_t change = t.changeCount();
+  if (change == body->seenChange) return;
+  body->seenChange = change;
+  const Vector3 p = t.position();
+  const Quaternion q = t.rotation();
+  if (p == body->lastPosition && q == body->lastRotation) return;
+  btCollisionObject* o = body->object.get();
+  const btTransform pose = MakeTransform(p, q) * body->shapeOffset;
+  o->setWorldTransform(pose);
+  o->setInterpolationWorldTransform(pose);
+  world.updateSingleAabb(o);
+  body->lastPosition = p;
+  body->lastRotation = q;
+}
+
+void PhysicsImpl::SyncRigid(PhysicsBody* body, bool applyMoves) {
+  Rigidbody* rb = body->rigidbody;
+  Transform& t = rb->transform();
+  bool moved = false;
+  // A step starts from the physics pose, not from a blend the Transform shows.
+  if (applyMoves) RestorePhysicsPose(body);
+  if (applyMoves && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
+    if (rb->hasMovePosition_) t.setPosition(rb->movePosition_);
+    if (rb->hasMoveRotation_) t.setRotation(rb->moveRotation_);
+    rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    moved = true;
+  }
+  const Vector3 p = t.position();
+  const Quaternion q = t.rotation();
+  if (p == body->lastPosition && q == body->lastRotation) return;
+  btRigidBody* b = body->rigid();
+  const btTransform pose =
+      MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(body->builtCom));
+  if (body->builtDynamic) {
+    b->setCenterOfMassTransform(pose);  // a teleport keeps the velocity
+    b->activate(true);
+  } else {
+    // MovePosition lets Bullet derive the kinematic velocity from the
+    // step's motion, so the body pushes; a Transform change teleports.
+    b->setWorldTransform(pose);
+    if (!moved) b->setInterpolationWorldTransform(pose);
+  }
+  world.updateSingleAabb(b);
+  body->lastPosition = p;
+  body->lastRotation = q;
+  body->showsBlend = false;
+  // A teleport shows at once: no blending from where the body was.
+  if (!moved) ResetInterpolation(body);
+}
+
+void PhysicsImpl::SyncPoses(bool applyMoves) {
+  // A step's sync also applies the moves asked for since, so it always runs.
+  if (!applyMoves && syncedWorldChanges == worldChanges &&
+      syncedTransformChanges == Transform::anyChangeCount() &&
+      syncedLayerChanges == GameObject::layerChangeCount())
+    return;
+  if (listsStale) RefreshLists();
+  const bool layersChanged = syncedLayerChanges != GameObject::layerChangeCount();
+  // The city's thousands of static colliders hardly ever move: a look at
+  // their change counts says whether any did. Only then, or after a layer
+  // change, does the sync walk every object, in the world's own order.
+  bool staticsMoved = false;
+  for (const StaticWatch& w : staticWatch)
+    if (w.transform->changeCount() != w.seen) {
+      staticsMoved = true;
+      break;
+    }
+  if (layersChanged || staticsMoved) {
+    for (auto& owned : bodies) {
+      PhysicsBody* body = owned.get();
+      if (!body->inWorld) continue;
+      if (layersChanged && CurrentLayerBits(*body) != body->layerBits) {
+        // A new layer means new pairs: the broadphase decides them on entry.
+        RemoveFromWorld(body);
+        AddToWorld(body);
+      }
+      if (body->kind == PhysicsBody::Kind::kStatic) {
+        SyncStatic(body);
+      } else if (body->kind == PhysicsBody::Kind::kRigid) {
+        SyncRigid(body, applyMoves);
+      }  // attached objects follow their bodies below
+    }
+    listsStale = true;  // the watch holds the counts seen before
+  } else {
+    for (PhysicsBody* body : movers)
+      if (body->inWorld && body->kind == PhysicsBody::Kind::kRigid) SyncRigid(body, applyMoves);
+  }
+  for (PhysicsBody* body : Movers()) {
     if (body->kind != PhysicsBody::Kind::kAttached || !body->inWorld || !body->owner) continue;
     const btTransform pose = BodyObjectPose(*body->owner) * body->relative;
     body->object->setWorldTransform(pose);
     body->object->setInterpolationWorldTransform(pose);
     world.updateSingleAabb(body->object.get());
   }
+  // Every pose the sync depends on has been read, so any later change to
+  // one of them moves the transforms' count.
+  syncedWorldChanges = worldChanges;
+  syncedTransformChanges = Transform::anyChangeCount();
+  syncedLayerChanges = GameObject::layerChangeCount();
 }
 
 void PhysicsImpl::Step(float dt) {
@@ -712,16 +775,14 @@ void PhysicsImpl::Step(float dt) {
   Flush();
   // Interpolated bodies blend from where this step starts (a teleport in
   // SyncPoses starts them afresh from where it puts them).
-  for (auto& owned : bodies) {
-    PhysicsBody* body = owned.get();
+  for (PhysicsBody* body : Movers()) {
     if (!body->interpolated()) continue;
     const btTransform pose = BodyObjectPose(*body);
     body->previousPosition = FromBt(pose.getOrigin());
     body->previousRotation = FromBt(pose.getRotation());
   }
   SyncPoses(true);
-  for (auto& owned : bodies) {
-    PhysicsBody* body = owned.get();
+  for (PhysicsBody* body : Movers()) {
     if (body->kind != PhysicsBody::Kind::kRigid) continue;
     Rigidbody* rb = body->rigidbody;
     btRigidBody* b = body->rigid();
@@ -733,10 +794,10 @@ void PhysicsImpl::Step(float dt) {
     rb->force_ = rb->torque_ = Vector3::zero();
   }
   world.stepSimulation(dt, 0);
+  ++worldChanges;
   AgeIgnoredPairs(dt);
 
-  for (auto& owned : bodies) {
-    PhysicsBody* body = owned.get();
+  for (PhysicsBody* body : Movers()) {
     if (!body->dynamic() || !body->inWorld) continue;
     btRigidBody* b = body->rigid();
     if (!b->isActive()) continue;
@@ -801,12 +862,11 @@ void PhysicsImpl::RestorePhysicsPose(PhysicsBody* body) {
 }
 
 void PhysicsImpl::RestorePhysicsPoses() {
-  for (auto& owned : bodies) RestorePhysicsPose(owned.get());
+  for (PhysicsBody* body : Movers()) RestorePhysicsPose(body);
 }
 
 void PhysicsImpl::WriteInterpolatedPoses(float fraction) {
-  for (auto& owned : bodies) {
-    PhysicsBody* body = owned.get();
+  for (PhysicsBody* body : Movers()) {
     // A Transform that game code has moved keeps that pose: the teleport
     // reaches the body at the next sync, which starts the blending afresh.
     if (!body->interpolated() || !body->transformUntouched()) continue;

@@ -27,15 +27,24 @@ void Mesh::RecalculateNormals() {
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {
     bounds = Bounds();
-  } else {
-    Vector3 lo = vertices[0], hi = vertices[0];
-    for (const Vector3& v : vertices) {
-      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-    }
-    bounds.SetMinMax(lo, hi);
+    MarkChanged();
+    return;
   }
+  FoldBounds(0, vertices[0], vertices[0]);
+}
+
+void Mesh::FoldBounds(size_t from, Vector3 lo, Vector3 hi) {
+  for (size_t i = from; i < vertices.size(); ++i) {
+    const Vector3& v = vertices[i];
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  bounds.SetMinMax(lo, hi);
   MarkChanged();
+  foldLo_ = lo;
+  foldHi_ = hi;
+  foldCount_ = vertices.size();
+  foldVersion_ = version_;
 }
 
 SubMesh Mesh::GetSubMesh(int i) const {
@@ -275,7 +284,12 @@ void AppendTransformed(Mesh& into, const Mesh& part, const Matrix4x4& matrix) {
     else
       into.triangles.insert(into.triangles.end(), {a, b, c});
   }
-  into.RecalculateBounds();
+  // The vertices before these are as the last bounds saw them unless the
+  // mesh changed since (edits call MarkChanged).
+  if (base > 0 && into.foldVersion_ == into.version_ && into.foldCount_ == base)
+    into.FoldBounds(base, into.foldLo_, into.foldHi_);
+  else
+    into.RecalculateBounds();
 }
 
 void Append(Mesh& into, const Mesh& part, Vector3 offset, Quaternion rotation, Vector3 scale) {

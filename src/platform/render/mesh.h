@@ -30,6 +30,11 @@ struct SubMesh {
   uint32_t indexCount = 0;
 };
 
+class Mesh;
+namespace Meshes {
+void AppendTransformed(Mesh& into, const Mesh& part, const Matrix4x4& matrix);
+}  // namespace Meshes
+
 class Mesh {
  public:
   std::string name;
@@ -69,7 +74,17 @@ class Mesh {
   void MarkChanged() { ++version_; }
 
  private:
+  friend void Meshes::AppendTransformed(Mesh& into, const Mesh& part, const Matrix4x4& matrix);
+  // Folds vertices [from, end) into the box of the ones before.
+  void FoldBounds(size_t from, Vector3 lo, Vector3 hi);
+
   uint64_t version_ = 1;
+  // The corners RecalculateBounds found, over how many vertices, at which
+  // version: a mesh built by many appends extends its box by the new
+  // vertices only, with the very values a full pass would give.
+  Vector3 foldLo_, foldHi_;
+  size_t foldCount_ = 0;
+  uint64_t foldVersion_ = 0;
 };
 
 namespace Meshes {
