@@ -43,6 +43,12 @@ struct DesktopSettings {
   bool hidden = false;  // benchmarks and tests that need no visible window
   bool vsync = true;
   bool sound = true;
+  // The costly parts of the world's look: the sun's shadows and the
+  // smoothing of edges (multisampling, else an edge filter; the filter
+  // alone with edgeFilterOnly).
+  bool shadows = true;
+  bool antialiasing = true;
+  bool edgeFilterOnly = false;
 };
 
 class DesktopFrontEnd {
@@ -93,8 +99,16 @@ class DesktopFrontEnd {
   float pixelScale() const { return pixelScale_; }
   SDL_Window* window() const { return window_; }
   bool soundOpen() const;
-  // Draw calls of the world in the last frame (for the benchmark).
+  // Draw calls of the world in the last frame (for the benchmark), and of
+  // those the shadow casters'.
   int worldDrawCalls() const;
+  int shadowDrawCalls() const;
+  // Switches the look's costly parts on an open window (DesktopSettings).
+  void SetLook(bool shadows, bool antialiasing, bool edgeFilterOnly = false);
+  // Whether the last frame's world was multisampled, or went through the
+  // edge filter.
+  bool multisampled() const;
+  bool edgeFiltered() const;
 
  private:
   void EnsureFrameBuffer();

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "desktop/gl_resources.h"
+#include "desktop/scene_target.h"
+#include "desktop/shadow_map.h"
 #include "platform/render/render.h"
 
 namespace vantrel {
@@ -93,6 +95,20 @@ class SceneRenderer {
 
   GlCache& cache() { return cache_; }
   int drawCallsLastFrame() const { return drawCalls_; }
+  // Of those, the shadow casters' draws.
+  int shadowDrawCallsLastFrame() const { return shadowDrawCalls_; }
+
+  // The costly parts of the look, each of which can be switched off (to
+  // measure them, or on a machine too slow for them).
+  struct Features {
+    bool shadows = true;          // the sun's shadow map
+    bool antialiasing = true;     // multisampling, else the edge filter
+    bool edgeFilterOnly = false;  // the edge filter even where multisampling exists
+  };
+  void SetFeatures(const Features& features) { features_ = features; }
+  const Features& features() const { return features_; }
+  // How the last frame's edges were smoothed.
+  SceneTarget::Smoothing smoothing() const { return target_.smoothing(); }
 
  private:
   struct TargetBuffer {
@@ -110,7 +126,11 @@ class SceneRenderer {
 
   RenderView ViewOf(const Camera& camera, int targetWidth, int targetHeight) const;
   RenderView DefaultView(int width, int height) const;
-  void DrawView(const RenderView& view, GLuint fbo);
+  // `onScreen`: a view of the window (shadowed), not of a render texture.
+  void DrawView(const RenderView& view, GLuint fbo, bool onScreen);
+  // Draws the casters into the sun's map for this view; false when the
+  // view goes without shadows.
+  bool DrawShadowMap(const RenderView& view);
   void DrawSky(const RenderView& view);
   void SetFrameUniforms(const RenderView& view);
   void DrawRenderers(const RenderView& view, const std::vector<const Renderer*>& renderers);
@@ -122,7 +142,12 @@ class SceneRenderer {
   TerrainMesh& MeshFor(const Terrain& terrain);
   std::shared_ptr<Cubemap> DefaultReflection();
 
-  GlProgram mesh_, sky_;
+  GlProgram mesh_, sky_, shadow_;
+  ShadowMap shadowMap_;
+  ShadowFit shadowFit_;
+  SceneTarget target_;
+  Features features_;
+  GLuint sceneFbo_ = 0;  // where the screen's views draw during RenderFrame
   GlCache cache_;
   GLuint emptyVao_ = 0;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
@@ -136,6 +161,7 @@ class SceneRenderer {
   GLuint screenFbo_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
   int drawCalls_ = 0;
+  int shadowDrawCalls_ = 0;
   int frame_ = 0;
 };
 
