@@ -834,6 +834,8 @@ std::shared_ptr<Cubemap> SceneRenderer::DefaultReflection() {
   return defaultReflection_;
 }
 
+Vector3 SunDirection() { return FindSun().direction; }
+
 void RegisterGeneratedReflections() {
   struct Look {
     Color top, horizon, ground;

@@ -165,6 +165,10 @@ class SceneRenderer {
   int frame_ = 0;
 };
 
+// Where the sun shines: along the first enabled directional light, else
+// from the default sun high in the south-west.
+Vector3 SunDirection();
+
 // Registers generated reflection cube maps "renderer/cuberenderer0" to
 // "renderer/cuberenderer3" (sky, sunset, night city, studio) for the car
 // paint, where content has not registered its own.
