@@ -38,8 +38,7 @@ void BM_RenderGameSceneFrame(benchmark::State& state) {
   settings.vsync = false;
   settings.sound = false;
   settings.shadows = state.range(0) != 0;
-  settings.antialiasing = state.range(1) != 0;
-  settings.edgeFilterOnly = state.range(1) == 2;
+  settings.antialiasing = static_cast<Antialiasing>(state.range(1));
   std::string error;
   if (!front.Open(settings, error)) {
     state.SkipWithError(error.c_str());
@@ -69,6 +68,7 @@ void BM_RenderGameSceneFrame(benchmark::State& state) {
     state.counters["draws"] = front.worldDrawCalls();
     state.counters["shadowDraws"] = front.shadowDrawCalls();
     state.counters["multisampled"] = front.multisampled() ? 1 : 0;
+    state.counters["edgeFiltered"] = front.edgeFiltered() ? 1 : 0;
     state.counters["cores"] = std::thread::hardware_concurrency();
     session.End();
     front.Detach();
@@ -81,8 +81,9 @@ BENCHMARK(BM_RenderGameSceneFrame)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
-    ->Args({0, 2})
+    // Each way of smoothing forced, with shadows on.
     ->Args({1, 2})
+    ->Args({1, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -149,7 +149,7 @@ bool DesktopFrontEnd::Open(const DesktopSettings& settings, std::string& error) 
     error = "the graphics driver refused a shader: " + error;
     return false;
   }
-  SetLook(settings.shadows, settings.antialiasing, settings.edgeFilterOnly);
+  SetLook(settings.shadows, settings.antialiasing);
   ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(window_, context_, error)) return false;
   scene_->AddWorldPass(
@@ -176,8 +176,8 @@ int DesktopFrontEnd::shadowDrawCalls() const {
   return scene_ ? scene_->shadowDrawCallsLastFrame() : 0;
 }
 
-void DesktopFrontEnd::SetLook(bool shadows, bool antialiasing, bool edgeFilterOnly) {
-  if (scene_) scene_->SetFeatures({shadows, antialiasing, edgeFilterOnly});
+void DesktopFrontEnd::SetLook(bool shadows, Antialiasing antialiasing) {
+  if (scene_) scene_->SetFeatures({shadows, antialiasing});
 }
 
 bool DesktopFrontEnd::multisampled() const {

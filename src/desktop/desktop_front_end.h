@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktop/input_router.h"
+#include "desktop/scene_target.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -44,11 +45,9 @@ struct DesktopSettings {
   bool vsync = true;
   bool sound = true;
   // The costly parts of the world's look: the sun's shadows and the
-  // smoothing of edges (multisampling, else an edge filter; the filter
-  // alone with edgeFilterOnly).
+  // smoothing of edges (see Antialiasing).
   bool shadows = true;
-  bool antialiasing = true;
-  bool edgeFilterOnly = false;
+  Antialiasing antialiasing = Antialiasing::Auto;
 };
 
 class DesktopFrontEnd {
@@ -104,7 +103,7 @@ class DesktopFrontEnd {
   int worldDrawCalls() const;
   int shadowDrawCalls() const;
   // Switches the look's costly parts on an open window (DesktopSettings).
-  void SetLook(bool shadows, bool antialiasing, bool edgeFilterOnly = false);
+  void SetLook(bool shadows, Antialiasing antialiasing);
   // Whether the last frame's world was multisampled, or went through the
   // edge filter.
   bool multisampled() const;

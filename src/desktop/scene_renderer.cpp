@@ -179,7 +179,7 @@ void SceneRenderer::RenderFrame(GLuint screenFbo, int width, int height) {
     if (camera->targetTexture) RenderCamera(*camera);
   // The screen's cameras draw into the smoothing target, which then goes
   // into the frame once for all of them.
-  target_.Configure(features_.antialiasing, features_.edgeFilterOnly);
+  target_.Configure(features_.antialiasing);
   sceneFbo_ = target_.Begin(screenFbo_, screenWidth_, screenHeight_);
   for (const Camera* camera : order) {
     if (camera->targetTexture) continue;

@@ -101,9 +101,8 @@ class SceneRenderer {
   // The costly parts of the look, each of which can be switched off (to
   // measure them, or on a machine too slow for them).
   struct Features {
-    bool shadows = true;          // the sun's shadow map
-    bool antialiasing = true;     // multisampling, else the edge filter
-    bool edgeFilterOnly = false;  // the edge filter even where multisampling exists
+    bool shadows = true;  // the sun's shadow map
+    Antialiasing antialiasing = Antialiasing::Auto;
   };
   void SetFeatures(const Features& features) { features_ = features; }
   const Features& features() const { return features_; }

@@ -16,12 +16,11 @@ bool SceneTarget::Init(std::string& error) {
   edge_.Use();
   glUniform1i(edge_.Uniform("uPicture"), 0);
   glGenVertexArrays(1, &emptyVao_);
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  softwareRasteriser_ =
+      name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
   return true;
-}
-
-void SceneTarget::Configure(bool smoothing, bool edgeFilterOnly) {
-  wanted_ = smoothing;
-  edgeFilterOnly_ = edgeFilterOnly;
 }
 
 void SceneTarget::Release() {
@@ -88,9 +87,10 @@ bool SceneTarget::MakePicture(int width, int height) {
 GLuint SceneTarget::Begin(GLuint frame, int width, int height) {
   frame_ = frame;
   active_ = Smoothing::None;
-  if (!wanted_) return frame;
-  const Smoothing want =
-      edgeFilterOnly_ || multisampleRefused_ ? Smoothing::EdgeFilter : Smoothing::Multisample;
+  if (wanted_ == Antialiasing::Off) return frame;
+  const bool filter = wanted_ == Antialiasing::EdgeFilter || multisampleRefused_ ||
+                      (wanted_ == Antialiasing::Auto && softwareRasteriser_);
+  const Smoothing want = filter ? Smoothing::EdgeFilter : Smoothing::Multisample;
   if (built_ != want || width_ != width || height_ != height) {
     Release();
     bool made = false;

@@ -3,10 +3,12 @@
 //
 //   Multisample  four samples a pixel (fewer if that is the most the
 //                context offers), resolved into the frame;
-//   EdgeFilter   where the context offers no multisampled framebuffer:
-//                drawn into a plain picture, then copied into the frame
-//                through a filter that blends the pixels along hard
-//                edges;
+//   EdgeFilter   where the context offers no multisampled framebuffer, or
+//                offers it on a software rasteriser (Mesa's llvmpipe and
+//                softpipe shade every sample, which doubles to quadruples
+//                the frame): drawn into a plain picture, then copied into
+//                the frame through a filter that blends the pixels along
+//                hard edges;
 //   None         smoothing off: drawn straight into the frame.
 //
 // Threading: main thread only, with the window's GL context current.
@@ -20,6 +22,11 @@
 
 namespace vantrel {
 
+// What a frame's edges get: Auto is multisampling where it is cheap and
+// offered, else the edge filter; the other two force one way (to test and
+// measure them).
+enum class Antialiasing { Off, Auto, Multisample, EdgeFilter };
+
 class SceneTarget {
  public:
   enum class Smoothing { None, Multisample, EdgeFilter };
@@ -32,9 +39,9 @@ class SceneTarget {
   // Compiles the edge filter; false with `error` set when the driver
   // refuses it.
   bool Init(std::string& error);
-  // What the next frames ask for; `edgeFilterOnly` takes the fallback even
-  // where multisampling exists (to test and measure it).
-  void Configure(bool smoothing, bool edgeFilterOnly = false);
+  // What the next frames ask for. Multisample still falls back to the
+  // filter where the context has no multisampled framebuffer.
+  void Configure(Antialiasing antialiasing) { wanted_ = antialiasing; }
 
   // The framebuffer the world of a width x height frame is drawn into,
   // `frame` itself when smoothing is off or nothing else could be made.
@@ -55,8 +62,9 @@ class SceneTarget {
   Smoothing built_ = Smoothing::None;
   Smoothing active_ = Smoothing::None;
   int width_ = 0, height_ = 0;
-  bool wanted_ = true, edgeFilterOnly_ = false;
+  Antialiasing wanted_ = Antialiasing::Auto;
   bool multisampleRefused_ = false;
+  bool softwareRasteriser_ = false;
   GLuint frame_ = 0;
 };
 

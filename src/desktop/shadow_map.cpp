@@ -69,7 +69,9 @@ void ShadowMap::Release() {
 bool ShadowMap::Ensure(int size) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  const int wanted = std::clamp(size, 256, std::max(256, static_cast<int>(largest)));
+  // Past 4096 texels a side the map costs more memory (64 MiB there) than
+  // the view near the car gains from it.
+  const int wanted = std::clamp(size, 256, std::clamp(static_cast<int>(largest), 256, 4096));
   if (fbo_ && size_ == wanted) return true;
   if (wanted == refusedSize_) return false;
   Release();

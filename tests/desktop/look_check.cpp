@@ -101,7 +101,7 @@ class DesktopLookTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!session_) return;
-    front_->SetLook(true, true);
+    front_->SetLook(true, Antialiasing::Auto);
     session_->End();
     front_->Detach();
     session_.reset();
@@ -112,17 +112,17 @@ class DesktopLookTest : public ::testing::Test {
   }
 
   // The world alone, without the panels over it, drawn with the look asked.
-  Picture World(bool shadows, bool antialiasing, bool edgeFilterOnly = false) {
+  Picture World(bool shadows, Antialiasing antialiasing) {
     std::vector<GameObject*> hidden;
     for (Canvas* canvas : ActiveCanvases()) hidden.push_back(&canvas->gameObject());
     for (GameObject* go : hidden) go->SetActive(false);
-    front_->SetLook(shadows, antialiasing, edgeFilterOnly);
+    front_->SetLook(shadows, antialiasing);
     front_->RenderNow(session_->engine());
     Picture p;
     p.rgba = front_->ReadFrame(p.width, p.height);
     for (GameObject* go : hidden) go->SetActive(true);
-    Keep(p, std::string(shadows ? "shadows" : "flat") + (antialiasing ? "_smooth" : "_steps") +
-                (edgeFilterOnly ? "_filter" : ""));
+    static const char* const kWays[] = {"steps", "smooth", "multisampled", "filtered"};
+    Keep(p, std::string(shadows ? "shadows_" : "flat_") + kWays[static_cast<int>(antialiasing)]);
     return p;
   }
 
@@ -195,17 +195,30 @@ TEST_F(DesktopLookTest, TheDrivingFrameShowsTheCarsShadowBesideIt) {
       {"beside the car, on its sunny side", onScreen(ground - across * (halfWidth + 0.6f)), false},
   };
 
-  const Picture shadowed = World(true, true);
-  EXPECT_GT(front_->shadowDrawCalls(), 0);
-  const Picture flat = World(false, true);
-  for (const Place& place : places) {
-    const float lit = flat.LumaAround(place.pixel, 2);
-    const float seen = shadowed.LumaAround(place.pixel, 2);
-    ASSERT_GT(lit, 0.03f) << place.what << ": too dark to tell";
-    if (place.shaded) {
-      EXPECT_LT(seen, lit * 0.75f) << place.what << ": no shadow";
-    } else {
-      EXPECT_GT(seen, lit * 0.92f) << place.what << ": shaded";
+  const Picture flat = World(false, Antialiasing::Auto);
+  // The quality level's sizes, one the driver must cut down to what it
+  // offers, and none at all, which draws no casters.
+  Camera* main = Camera::main();
+  for (int size : {2048, 1024, 1 << 20, 0}) {
+    SCOPED_TRACE(size);
+    main->shadowMapSize = size;
+    const Picture shadowed = World(true, Antialiasing::Auto);
+    if (size == 0) {
+      EXPECT_EQ(front_->shadowDrawCalls(), 0);
+      EXPECT_NEAR(shadowed.LumaAround(places[0].pixel, 2), flat.LumaAround(places[0].pixel, 2),
+                  0.01f);
+      continue;
+    }
+    EXPECT_GT(front_->shadowDrawCalls(), 0);
+    for (const Place& place : places) {
+      const float lit = flat.LumaAround(place.pixel, 2);
+      const float seen = shadowed.LumaAround(place.pixel, 2);
+      ASSERT_GT(lit, 0.03f) << place.what << ": too dark to tell";
+      if (place.shaded) {
+        EXPECT_LT(seen, lit * 0.75f) << place.what << ": no shadow";
+      } else {
+        EXPECT_GT(seen, lit * 0.92f) << place.what << ": shaded";
+      }
     }
   }
 }
@@ -232,24 +245,33 @@ TEST_F(DesktopLookTest, BuildingEdgesAgainstTheSkyAreSmoothed) {
 
   struct Case {
     const char* name;
-    bool antialiasing, edgeFilterOnly;
+    Antialiasing antialiasing;
     float mostStepShare, leastStepShare;
   };
   const Case cases[] = {
-      {"multisampled", true, false, 0.5f, 0.0f},
-      {"edge filter", true, true, 0.5f, 0.0f},
-      {"no smoothing", false, false, 1.0f, 0.9f},
+      {"as the game chooses", Antialiasing::Auto, 0.5f, 0.0f},
+      {"multisampled", Antialiasing::Multisample, 0.5f, 0.0f},
+      {"edge filter", Antialiasing::EdgeFilter, 0.5f, 0.0f},
+      {"no smoothing", Antialiasing::Off, 1.0f, 0.9f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Picture p = World(false, c.antialiasing, c.edgeFilterOnly);
-    if (c.antialiasing && !c.edgeFilterOnly && !front_->multisampled())
-      std::cout << "this context offers no multisampling; the edge filter stands in\n";
-    if (c.antialiasing) {
-      EXPECT_TRUE(front_->multisampled() || front_->edgeFiltered());
-    }
-    if (c.edgeFilterOnly) {
-      EXPECT_TRUE(front_->edgeFiltered());
+    const Picture p = World(false, c.antialiasing);
+    switch (c.antialiasing) {
+      case Antialiasing::Auto:
+        EXPECT_TRUE(front_->multisampled() || front_->edgeFiltered());
+        break;
+      case Antialiasing::Multisample:
+        // A context without multisampling has the filter stand in.
+        if (!front_->multisampled()) std::cout << "no multisampling: the edge filter stands in\n";
+        EXPECT_TRUE(front_->multisampled() || front_->edgeFiltered());
+        break;
+      case Antialiasing::EdgeFilter:
+        EXPECT_TRUE(front_->edgeFiltered());
+        break;
+      case Antialiasing::Off:
+        EXPECT_FALSE(front_->multisampled() || front_->edgeFiltered());
+        break;
     }
     const Rgb wall = p.at(p.width / 2, p.height / 4);
     int columns = 0, steps = 0;
