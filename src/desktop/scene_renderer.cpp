@@ -284,7 +284,7 @@ void SceneRenderer::DrawView(const RenderView& view, GLuint fbo, bool onScreen) 
     glUniform1f(mesh_.Uniform("uShadowNormalOffset"), shadowFit_.texelSize * 1.5f);
     glUniform4f(mesh_.Uniform("uShadowParams"),
                 1.0f / static_cast<float>(std::max(1, shadowMap_.size())), kShadowStrength,
-                shadowFit_.distance * 0.8f, shadowFit_.distance);
+                shadowFit_.distance * 0.6f, shadowFit_.distance);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);

@@ -73,7 +73,7 @@ class Camera : public Component {
   // from the camera they reach, in metres. A back end may draw a smaller
   // map where its graphics driver offers no larger one.
   int shadowMapSize = 2048;
-  float shadowDistance = 60;
+  float shadowDistance = 80;
 
   // The first enabled camera of an active object tagged "MainCamera", in
   // creation order; null when there is none. Scenes name that object
