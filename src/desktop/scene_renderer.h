@@ -3,9 +3,16 @@
 // terrains, transparent and additive meshes back to front, particles and
 // lens flares as camera-facing squares. Lighting is one directional sun
 // (the first enabled directional Light, else a default one) plus up to four
-// point lights, over the scene's ambient colour; linear fog ends at the
-// camera's far plane unless the scene sets an end. Car paint reflects its
-// "_Cube" cube map, or a reflection generated from the sky colours.
+// point lights, over the scene's ambient colour, computed in linear light
+// and brought to the screen through a tone curve (world_shaders.h); linear
+// fog ends at the camera's far plane unless the scene sets an end. Car
+// paint reflects its "_Cube" cube map, or a reflection generated from the
+// sky colours.
+//
+// The screen's cameras draw the sun's shadows (shadow_map.h: the map sized
+// by Camera::shadowMapSize, fitted to the view out to
+// Camera::shadowDistance) and are smoothed on their way into the frame
+// (scene_target.h); Features switch both off.
 //
 // Cameras with a render texture draw into an off-screen buffer and leave
 // their picture in RenderTexture::readback after each render; Camera::Render

@@ -5,13 +5,15 @@ namespace vantrel::shaders {
 // From screen colours to linear light and back through the tone curve. The
 // curve is a rational fit of a film response: a gentle toe, a long
 // shoulder that brings bright sunlit walls and the sun's glints to near
-// white without clipping them flat.
+// white without clipping them flat. The screen's response is taken as a
+// square rather than sRGB's 2.2 power: the difference hardly shows, and a
+// software rasteriser computes a square root far faster than a power.
 #define VANTREL_GLSL_TONE                                                     \
-  "vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"     \
+  "vec3 ToLinear(vec3 c) { return c * c; }\n"                                 \
   "vec3 ToScreen(vec3 light) {\n"                                             \
   "  vec3 x = max(light, vec3(0.0));\n"                                       \
   "  vec3 film = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);\n" \
-  "  return pow(clamp(film, 0.0, 1.0), vec3(1.0 / 2.2));\n"                   \
+  "  return sqrt(clamp(film, 0.0, 1.0));\n"                                   \
   "}\n"
 
 const char* const kWorldVertex = R"(#version 330 core

@@ -3,10 +3,10 @@
 // full-screen edge smoothing used where the context offers no
 // multisampling.
 //
-// Colours are written by artists as they look on screen (sRGB). The lit
-// modes take them to linear light, light them there, compress the result
-// with a filmic tone curve and write sRGB again, so that the framebuffers
-// stay plain 8-bit and the UI drawn over them is untouched. Fog is mixed
+// Colours are written by artists as they look on screen. The lit modes
+// take them to linear light, light them there, compress the result with a
+// filmic tone curve and write screen colours again, so that the
+// framebuffers stay plain 8-bit and the UI drawn over them is untouched. Fog is mixed
 // after the tone curve, towards the same colour the sky shows at the
 // horizon, so that distant buildings fade exactly into it.
 #pragma once
