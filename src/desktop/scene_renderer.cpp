@@ -87,6 +87,7 @@ std::shared_ptr<Texture2D> LayerTexture(const std::string& name, int index) {
 struct SunLight {
   Vector3 direction{0.35f, -0.8f, 0.45f};
   Color color{1, 0.97f, 0.9f, 1};
+  bool castsShadows = true;  // the default sun does
 };
 
 SunLight FindSun() {
@@ -97,6 +98,7 @@ SunLight FindSun() {
     sun.direction = light->direction().normalized();
     sun.color = Color(light->color.r * light->intensity, light->color.g * light->intensity,
                       light->color.b * light->intensity, 1);
+    sun.castsShadows = light->castShadows;
     break;
   }
   return sun;
@@ -347,7 +349,7 @@ bool SceneRenderer::DrawShadowMap(const RenderView& view) {
     return false;
   const SunLight sun = FindSun();
   // A sun at the horizon or below it throws no shadow worth a map.
-  if (sun.direction.y > -0.05f) return false;
+  if (!sun.castsShadows || sun.direction.y > -0.05f) return false;
   if (!shadowMap_.Ensure(camera->shadowMapSize)) return false;
   const float aspect =
       static_cast<float>(view.width) / static_cast<float>(std::max(1, view.height));
