@@ -266,7 +266,6 @@ void SceneRenderer::DrawView(const RenderView& view, GLuint fbo, bool onScreen) 
   glClearColor(view.background.r, view.background.g, view.background.b, 1);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (view.clearSky) DrawSky(view);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -333,13 +332,18 @@ void SceneRenderer::DrawSky(const RenderView& view) {
   SetColor3(sky_.Uniform("uSunColor"), sun.color);
   glUniform1i(sky_.Uniform("uFog"), RenderSettings::fog ? 1 : 0);
   SetColor3(sky_.Uniform("uFogColor"), RenderSettings::fogColor);
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque world at the far plane, so that only the sky
+  // that shows between buildings is shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
 }
 
 bool SceneRenderer::DrawShadowMap(const RenderView& view) {
@@ -519,6 +523,10 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
   for (const Item& item : opaque) draw(item);
   glUniform1i(mesh_.Uniform("uReceiveShadow"), 1);
   DrawTerrains(view);
+  if (view.clearSky) {
+    DrawSky(view);
+    mesh_.Use();
+  }
   glFrontFace(GL_CW);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);

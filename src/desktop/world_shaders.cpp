@@ -180,7 +180,8 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  // At the far plane: drawn behind everything else.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -216,7 +217,9 @@ void main() {
   float above = smoothstep(-0.02, 0.02, e);
   // About half a degree across, as the sun looks.
   float disc = smoothstep(0.99993, 0.99997, sun);
-  float glow = pow(sun, 600.0) * 0.6 + pow(sun, 32.0) * 0.18 + pow(sun, 6.0) * 0.06;
+  // Three powers of one logarithm: a tight halo, a wider one, a haze.
+  float l = log2(max(sun, 1e-6));
+  float glow = exp2(600.0 * l) * 0.6 + exp2(32.0 * l) * 0.18 + exp2(6.0 * l) * 0.06;
   color += uSunColor * (disc * 1.5 + glow) * above;
   // With fog the horizon disappears into it, as the distant ground does.
   if (uFog) color = mix(color, uFogColor, 1.0 - smoothstep(0.0, 0.2, abs(e)));
@@ -267,7 +270,7 @@ void main() {
   float lo = min(m, min(min(n, s), min(e, w)));
   float hi = max(m, max(max(n, s), max(e, w)));
   float range = hi - lo;
-  if (range < max(0.05, hi * 0.15)) {
+  if (range < max(0.0625, hi * 0.2)) {
     oColor = centre;
     return;
   }
@@ -294,8 +297,8 @@ void main() {
   vec2 mid = vUV + across * 0.5;
   float toEndA = 0.0, toEndB = 0.0;
   bool doneA = false, doneB = false;
-  for (int i = 1; i <= 6; ++i) {
-    float d = float(i) * 1.5;
+  for (int i = 1; i <= 4; ++i) {
+    float d = float(i) * 2.0;
     if (!doneA) {
       doneA = abs(LumaAt(mid - along * d) - pairAverage) >= gradient;
       toEndA = d;
