@@ -112,7 +112,7 @@ class DesktopLookTest : public ::testing::Test {
   }
 
   // The world alone, without the panels over it, drawn with the look asked.
-  Picture World(bool shadows, Antialiasing antialiasing) {
+  Picture World(bool shadows, Antialiasing antialiasing, const std::string& tag = "") {
     std::vector<GameObject*> hidden;
     for (Canvas* canvas : ActiveCanvases()) hidden.push_back(&canvas->gameObject());
     for (GameObject* go : hidden) go->SetActive(false);
@@ -122,7 +122,8 @@ class DesktopLookTest : public ::testing::Test {
     p.rgba = front_->ReadFrame(p.width, p.height);
     for (GameObject* go : hidden) go->SetActive(true);
     static const char* const kWays[] = {"steps", "smooth", "multisampled", "filtered"};
-    Keep(p, std::string(shadows ? "shadows_" : "flat_") + kWays[static_cast<int>(antialiasing)]);
+    Keep(p,
+         std::string(shadows ? "shadows_" : "flat_") + kWays[static_cast<int>(antialiasing)] + tag);
     return p;
   }
 
@@ -202,7 +203,7 @@ TEST_F(DesktopLookTest, TheDrivingFrameShowsTheCarsShadowBesideIt) {
   for (int size : {2048, 1024, 1 << 20, 0}) {
     SCOPED_TRACE(size);
     main->shadowMapSize = size;
-    const Picture shadowed = World(true, Antialiasing::Auto);
+    const Picture shadowed = World(true, Antialiasing::Auto, "_" + std::to_string(size));
     if (size == 0) {
       EXPECT_EQ(front_->shadowDrawCalls(), 0);
       EXPECT_NEAR(shadowed.LumaAround(places[0].pixel, 2), flat.LumaAround(places[0].pixel, 2),
