@@ -1,13 +1,21 @@
 // One rendered frame of the game scene ("GameScene": the city, the car, its
 // smoke and the driving screen's UI) at 1280 x 720 in a hidden window: the
 // world renderer, both UI toolkits through ImGui and the copy to the window,
-// finished on the GPU (glFinish). On CI this is Mesa's software renderer
-// (run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1); without a display the
-// benchmark reports an error and skips.
+// finished on the GPU (glFinish), without waiting for the display's vertical
+// sync. On CI this is Mesa's software renderer (run under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1), whose speed follows the machine's cores (the
+// "cores" counter); without a display the benchmark reports an error and
+// skips.
+//
+// Four runs: with the sun's shadows and the edge smoothing both off, each
+// alone, and both on, so that each one's cost reads as its difference from
+// the first. Goals on the software renderer: 60 frames a second or more
+// with both off, and at most 1.5 times that frame time with both on.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "app/game_options.h"
 #include "app/game_session.h"
@@ -29,6 +37,8 @@ void BM_RenderGameSceneFrame(benchmark::State& state) {
   settings.hidden = true;
   settings.vsync = false;
   settings.sound = false;
+  settings.shadows = state.range(0) != 0;
+  settings.antialiasing = static_cast<Antialiasing>(state.range(1));
   std::string error;
   if (!front.Open(settings, error)) {
     state.SkipWithError(error.c_str());
@@ -56,12 +66,26 @@ void BM_RenderGameSceneFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = front.worldDrawCalls();
+    state.counters["shadowDraws"] = front.shadowDrawCalls();
+    state.counters["multisampled"] = front.multisampled() ? 1 : 0;
+    state.counters["edgeFiltered"] = front.edgeFiltered() ? 1 : 0;
+    state.counters["cores"] = std::thread::hardware_concurrency();
     session.End();
     front.Detach();
   }
   std::filesystem::remove_all(options.dataDir);
 }
-BENCHMARK(BM_RenderGameSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderGameSceneFrame)
+    ->ArgNames({"shadows", "aa"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    // Each way of smoothing forced, with shadows on.
+    ->Args({1, 2})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace vantrel

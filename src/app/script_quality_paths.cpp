@@ -45,6 +45,7 @@ PathValue ReadQuality(const std::string& field) {
                    FloatToJson(cam->layerCullDistances[ManageQuality::kLayerLarge])};
     all["spherical"] = cam->layerCullSpherical;
     all["vertexLit"] = cam->renderingPath == Camera::RenderingPath::VertexLit;
+    all["shadowMapSize"] = cam->shadowMapSize;
   }
   if (const Terrain* t = q->allTerrain.empty() ? nullptr : q->allTerrain.front().get()) {
     all["pixelError"] = FloatToJson(t->heightmapPixelError);

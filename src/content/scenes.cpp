@@ -174,7 +174,7 @@ void BuildGarageScene() {
   cam->transform().setPosition({0, 2, -5});
   auto* camera = cam->AddComponent<Camera>();
   GameObject* light = GameObject::Create("Light");
-  light->AddComponent<Light>();
+  light->AddComponent<Light>()->castShadows = true;
   light->transform().setRotation(Quaternion::Euler(50, 30, 0));
   auto* scene = GameObject::Create("GarageScene")->AddComponent<GarageScene>();
   scene->mainCam = camera;

@@ -254,7 +254,7 @@ void BindOperations() {
 void BuildShowroom() {
   BindOperations();
   GameObject* light = GameObject::Create("Light");
-  light->AddComponent<Light>();
+  light->AddComponent<Light>()->castShadows = true;
   light->transform().setRotation(Quaternion::Euler(50, 30, 0));
   auto spot = [](const char* name, Vector3 at) {
     GameObject* go = GameObject::Create(name);

@@ -8,6 +8,7 @@
 #include "content/world_limit.h"
 #include "content/world_parts.h"
 #include "platform/core/object.h"
+#include "platform/render/render.h"
 #include "platform/services/traffic.h"
 
 namespace vantrel {
@@ -67,6 +68,19 @@ void BuildCity() {
   BuildCityBuildings(model);
   BuildCityScenery(model);
   BuildCityProps(model);
+
+  // A morning sun, low enough for long shadows across the streets, and a
+  // haze of the horizon's colour that hides where the drawn city ends.
+  GameObject* sun = GameObject::Create("Sun");
+  Light* light = sun->AddComponent<Light>();
+  light->color = Color(1, 0.95f, 0.86f, 1);
+  light->intensity = 1.2f;
+  light->castShadows = true;
+  sun->transform().setRotation(Quaternion::Euler(38, 38, 0));
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = RenderSettings::skyHorizon;
+  RenderSettings::fogStartDistance = 120;
+  RenderSettings::fogEndDistance = 0;
 
   GameObject* centre = GameObject::Create("CityCenter");
   centre->transform().setPosition(

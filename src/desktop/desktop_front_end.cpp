@@ -150,6 +150,7 @@ bool DesktopFrontEnd::Open(const DesktopSettings& settings, std::string& error) 
     error = "the graphics driver refused a shader: " + error;
     return false;
   }
+  SetLook(settings.shadows, settings.antialiasing);
   ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(window_, context_, error)) return false;
   scene_->AddWorldPass(
@@ -171,6 +172,22 @@ bool DesktopFrontEnd::Open(const DesktopSettings& settings, std::string& error) 
 bool DesktopFrontEnd::soundOpen() const { return audio_ && audio_->isOpen(); }
 
 int DesktopFrontEnd::worldDrawCalls() const { return scene_ ? scene_->drawCallsLastFrame() : 0; }
+
+int DesktopFrontEnd::shadowDrawCalls() const {
+  return scene_ ? scene_->shadowDrawCallsLastFrame() : 0;
+}
+
+void DesktopFrontEnd::SetLook(bool shadows, Antialiasing antialiasing) {
+  if (scene_) scene_->SetFeatures({shadows, antialiasing});
+}
+
+bool DesktopFrontEnd::multisampled() const {
+  return scene_ && scene_->smoothing() == SceneTarget::Smoothing::Multisample;
+}
+
+bool DesktopFrontEnd::edgeFiltered() const {
+  return scene_ && scene_->smoothing() == SceneTarget::Smoothing::EdgeFilter;
+}
 
 void DesktopFrontEnd::Attach(Engine& engine, float dpi) {
   engine_ = &engine;

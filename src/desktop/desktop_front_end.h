@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktop/input_router.h"
+#include "desktop/scene_target.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -43,6 +44,10 @@ struct DesktopSettings {
   bool hidden = false;  // benchmarks and tests that need no visible window
   bool vsync = true;
   bool sound = true;
+  // The costly parts of the world's look: the sun's shadows and the
+  // smoothing of edges (see Antialiasing).
+  bool shadows = true;
+  Antialiasing antialiasing = Antialiasing::Auto;
 };
 
 class DesktopFrontEnd {
@@ -93,8 +98,16 @@ class DesktopFrontEnd {
   float pixelScale() const { return pixelScale_; }
   SDL_Window* window() const { return window_; }
   bool soundOpen() const;
-  // Draw calls of the world in the last frame (for the benchmark).
+  // Draw calls of the world in the last frame (for the benchmark), and of
+  // those the shadow casters'.
   int worldDrawCalls() const;
+  int shadowDrawCalls() const;
+  // Switches the look's costly parts on an open window (DesktopSettings).
+  void SetLook(bool shadows, Antialiasing antialiasing);
+  // Whether the last frame's world was multisampled, or went through the
+  // edge filter.
+  bool multisampled() const;
+  bool edgeFiltered() const;
 
  private:
   void EnsureFrameBuffer();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "desktop/world_shaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
@@ -12,179 +13,21 @@
 
 namespace vantrel {
 
+using namespace shaders;
+
 namespace {
 
 constexpr int kMaxTerrainSamples = 129;
-
-// Shader modes of the one world program.
-enum Mode : int {
-  kLit = 0,
-  kUnlit = 1,
-  kTransparent = 2,
-  kAdditive = 3,
-  kCar = 4,
-  kTerrain = 5,
-  kParticle = 6,
-  kFlare = 7,
-};
-
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uUVTransform;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUV = aUV * uUVTransform.xy + uUVTransform.zw;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-out vec4 oColor;
-uniform int uMode;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform bool uHasTex;
-uniform samplerCube uCube;
-uniform float uSmooth;
-uniform float uMetal;
-uniform bool uSimple;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform bool uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
-uniform sampler2D uLayer0;
-uniform sampler2D uLayer1;
-uniform sampler2D uLayer2;
-uniform sampler2D uLayer3;
-uniform sampler2D uSplat;
-uniform float uLayerTiling;
-uniform vec4 uTerrainRect;  // world x, z of the corner and the size
-
-void main() {
-  vec4 base = uColor * vColor;
-  if (uMode == 5) {
-    vec2 t = vWorld.xz / uLayerTiling;
-    vec4 w = texture(uSplat, (vWorld.xz - uTerrainRect.xy) / uTerrainRect.zw);
-    float sum = w.r + w.g + w.b + w.a;
-    if (sum < 0.001) { w = vec4(1.0, 0.0, 0.0, 0.0); sum = 1.0; }
-    base = (texture(uLayer0, t) * w.r + texture(uLayer1, t) * w.g + texture(uLayer2, t) * w.b +
-            texture(uLayer3, t) * w.a) / sum;
-    base.a = 1.0;
-  } else if (uHasTex) {
-    base *= texture(uTex, vUV);
-  }
-  if (uMode == 6) {
-    if (!uHasTex) base.a *= smoothstep(1.0, 0.15, length(vUV * 2.0 - 1.0));
-    oColor = base;
-    return;
-  }
-  if (uMode == 7) {
-    float d = length(vUV * 2.0 - 1.0);
-    float glow = exp(-d * d * 5.0) * (1.0 - smoothstep(0.8, 1.0, d));
-    oColor = vec4(base.rgb * base.a * glow, 1.0);
-    return;
-  }
-  vec3 color = base.rgb;
-  if (uMode == 0 || uMode == 2 || uMode == 4 || uMode == 5) {
-    vec3 n = normalize(vNormal);
-    vec3 toSun = -uSunDir;
-    vec3 light = uAmbient + uSunColor * max(dot(n, toSun), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 d = uPointPos[i].xyz - vWorld;
-      float dist = max(length(d), 0.001);
-      float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-      light += uPointColor[i] * max(dot(n, d / dist), 0.0) * fall * fall;
-    }
-    color = base.rgb * light;
-    if (uMode == 4) {
-      vec3 v = normalize(vWorld - uCamPos);
-      vec3 r = reflect(v, n);
-      vec3 env = texture(uCube, r).rgb;
-      float fresnel = pow(1.0 - max(dot(-v, n), 0.0), 3.0);
-      float k = clamp((mix(0.15, 0.9, uMetal) + fresnel * 0.5) * uSmooth, 0.0, 1.0);
-      color = mix(color, env * (uAmbient + uSunColor * 0.8), k);
-      if (!uSimple) {
-        vec3 h = normalize(toSun - v);
-        color += uSunColor * pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmooth) * uSmooth;
-      }
-    }
-  }
-  if (uFog && uMode != 3) {
-    float dist = length(vWorld - uCamPos);
-    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  if (uMode == 3) {
-    oColor = vec4(color * base.a, 1.0);
-  } else {
-    oColor = vec4(color, uMode == 2 ? base.a : 1.0);
-  }
-}
-)";
-
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-out vec4 oColor;
-uniform mat4 uInvViewProj;
-uniform bool uHasSky;
-uniform samplerCube uSky;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform bool uFog;
-uniform vec3 uFogColor;
-void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 color;
-  if (uHasSky) {
-    color = texture(uSky, dir).rgb;
-  } else {
-    float e = dir.y;
-    color = e >= 0.0 ? mix(uHorizon, uTop, e) : mix(uHorizon, uGround, -e);
-    float sun = max(dot(dir, -uSunDir), 0.0);
-    color += uSunColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.08);
-  }
-  // With fog the horizon disappears into it, as the distant ground does.
-  if (uFog) color = mix(color, uFogColor, 1.0 - smoothstep(0.0, 0.25, abs(dir.y)));
-  oColor = vec4(color, 1.0);
-}
-)";
+// The texture unit of the sun's shadow map (0 to 6 hold the materials').
+constexpr int kShadowUnit = 7;
+// How much of the sun a shadow takes away: the sky still lights what lies
+// in it, and a little light bounces in from the street.
+constexpr float kShadowStrength = 0.92f;
+// The scenes' sun and ambient colours are given as screen colours; in
+// linear light these gains keep a white wall in the sun just under white
+// after the tone curve, and shadowed faces readable.
+constexpr float kSunGain = 1.15f;
+constexpr float kAmbientGain = 1.45f;
 
 void SetMatrix(GLint location, const Matrix4x4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
@@ -244,6 +87,7 @@ std::shared_ptr<Texture2D> LayerTexture(const std::string& name, int index) {
 struct SunLight {
   Vector3 direction{0.35f, -0.8f, 0.45f};
   Color color{1, 0.97f, 0.9f, 1};
+  bool castsShadows = true;  // the default sun does
 };
 
 SunLight FindSun() {
@@ -254,6 +98,7 @@ SunLight FindSun() {
     sun.direction = light->direction().normalized();
     sun.color = Color(light->color.r * light->intensity, light->color.g * light->intensity,
                       light->color.b * light->intensity, 1);
+    sun.castsShadows = light->castShadows;
     break;
   }
   return sun;
@@ -282,8 +127,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!mesh_.Build(kMeshVertex, kMeshFragment, error)) return false;
+  if (!mesh_.Build(kWorldVertex, kWorldFragment, error)) return false;
   if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
+  if (!shadow_.Build(kShadowVertex, kShadowFragment, error)) return false;
+  if (!target_.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &dynamicVao_);
   glGenBuffers(1, &dynamicVbo_);
@@ -299,6 +146,8 @@ bool SceneRenderer::Init(std::string& error) {
   glUniform1i(mesh_.Uniform("uLayer2"), 4);
   glUniform1i(mesh_.Uniform("uLayer3"), 5);
   glUniform1i(mesh_.Uniform("uSplat"), 6);
+  glUniform1i(mesh_.Uniform("uShadowMap"), kShadowUnit);
+  glUniform1i(mesh_.Uniform("uShadowOn"), 0);
   sky_.Use();
   glUniform1i(sky_.Uniform("uSky"), 1);
   return true;
@@ -311,6 +160,7 @@ void SceneRenderer::RenderFrame(GLuint screenFbo, int width, int height) {
   screenWidth_ = std::max(1, width);
   screenHeight_ = std::max(1, height);
   drawCalls_ = 0;
+  shadowDrawCalls_ = 0;
   if (++frame_ % 120 == 0) {
     cache_.Sweep();
     std::erase_if(targets_, [](auto& entry) {
@@ -329,21 +179,28 @@ void SceneRenderer::RenderFrame(GLuint screenFbo, int width, int height) {
   bool screenDrawn = false;
   for (const Camera* camera : order)
     if (camera->targetTexture) RenderCamera(*camera);
+  // The screen's cameras draw into the smoothing target, which then goes
+  // into the frame once for all of them.
+  target_.Configure(features_.antialiasing);
+  sceneFbo_ = target_.Begin(screenFbo_, screenWidth_, screenHeight_);
   for (const Camera* camera : order) {
     if (camera->targetTexture) continue;
-    RenderCamera(*camera);
+    DrawView(ViewOf(*camera, screenWidth_, screenHeight_), sceneFbo_, true);
     screenDrawn = true;
   }
-  if (!screenDrawn) DrawView(DefaultView(screenWidth_, screenHeight_), screenFbo_);
+  if (!screenDrawn) DrawView(DefaultView(screenWidth_, screenHeight_), sceneFbo_, true);
+  target_.Finish();
+  sceneFbo_ = 0;
 }
 
 void SceneRenderer::RenderCamera(const Camera& camera) {
   if (camera.targetTexture) {
     TargetBuffer& buffer = BufferFor(camera.targetTexture);
-    DrawView(ViewOf(camera, buffer.width, buffer.height), buffer.fbo);
+    DrawView(ViewOf(camera, buffer.width, buffer.height), buffer.fbo, false);
     ReadBack(*camera.targetTexture, buffer);
   } else {
-    DrawView(ViewOf(camera, screenWidth_, screenHeight_), screenFbo_);
+    // Outside RenderFrame straight into the frame, unsmoothed.
+    DrawView(ViewOf(camera, screenWidth_, screenHeight_), sceneFbo_ ? sceneFbo_ : screenFbo_, true);
   }
 }
 
@@ -396,8 +253,10 @@ RenderView SceneRenderer::DefaultView(int width, int height) const {
   return v;
 }
 
-void SceneRenderer::DrawView(const RenderView& view, GLuint fbo) {
+void SceneRenderer::DrawView(const RenderView& view, GLuint fbo, bool onScreen) {
   if (view.width <= 0 || view.height <= 0) return;
+  // The sun's shadow map first: it has its own framebuffer.
+  const bool shadowed = onScreen && DrawShadowMap(view);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(view.x, view.y, view.width, view.height);
   glEnable(GL_SCISSOR_TEST);
@@ -407,7 +266,6 @@ void SceneRenderer::DrawView(const RenderView& view, GLuint fbo) {
   glClearColor(view.background.r, view.background.g, view.background.b, 1);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (view.clearSky) DrawSky(view);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -418,6 +276,20 @@ void SceneRenderer::DrawView(const RenderView& view, GLuint fbo) {
 
   mesh_.Use();
   SetFrameUniforms(view);
+  glUniform1i(mesh_.Uniform("uShadowOn"), shadowed ? 1 : 0);
+  glUniform1i(mesh_.Uniform("uReceiveShadow"), 1);
+  if (shadowed) {
+    SetMatrix(mesh_.Uniform("uShadowMatrix"), shadowFit_.toTexture);
+    // About a texel and a half off the surface, enough to clear the
+    // filter's reach on faces at a slant to the sun.
+    glUniform1f(mesh_.Uniform("uShadowNormalOffset"), shadowFit_.texelSize * 1.5f);
+    glUniform4f(mesh_.Uniform("uShadowParams"),
+                1.0f / static_cast<float>(std::max(1, shadowMap_.size())), kShadowStrength,
+                shadowFit_.distance * 0.6f, shadowFit_.distance);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+  }
   std::vector<const Renderer*> renderers;
   if (view.camera) {
     renderers = VisibleRenderers(*view.camera);
@@ -460,21 +332,65 @@ void SceneRenderer::DrawSky(const RenderView& view) {
   SetColor3(sky_.Uniform("uSunColor"), sun.color);
   glUniform1i(sky_.Uniform("uFog"), RenderSettings::fog ? 1 : 0);
   SetColor3(sky_.Uniform("uFogColor"), RenderSettings::fogColor);
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque world at the far plane, so that only the sky
+  // that shows between buildings is shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+}
+
+bool SceneRenderer::DrawShadowMap(const RenderView& view) {
+  const Camera* camera = view.camera;
+  if (!features_.shadows || !camera || camera->orthographic || camera->shadowMapSize <= 0 ||
+      camera->shadowDistance <= 0)
+    return false;
+  const SunLight sun = FindSun();
+  // A sun at the horizon or below it throws no shadow worth a map.
+  if (!sun.castsShadows || sun.direction.y > -0.05f) return false;
+  if (!shadowMap_.Ensure(camera->shadowMapSize)) return false;
+  const float aspect =
+      static_cast<float>(view.width) / static_cast<float>(std::max(1, view.height));
+  shadowFit_ = FitSunShadow(view.position, view.forward, camera->fieldOfView, aspect,
+                            view.nearPlane, std::min(camera->shadowDistance, view.farPlane),
+                            sun.direction, shadowMap_.size());
+  const std::vector<const Renderer*> casters =
+      RenderersOf(*camera, [this](const Bounds& b) { return shadowFit_.Covers(b); });
+  shadowMap_.BeginCasters();
+  shadow_.Use();
+  SetMatrix(shadow_.Uniform("uLightViewProj"), shadowFit_.viewProjection);
+  for (const Renderer* r : casters) {
+    if (!r->castShadows) continue;
+    // The ground receives; its hills are too gentle to shade the streets.
+    if (const Terrain* t = r->GetComponent<Terrain>(); t && t->isActiveAndEnabled()) continue;
+    // Glass, glows and unlit signs let the sun through.
+    const Material* m = !r->materials.empty() ? r->materials.front().get() : nullptr;
+    if (m && m->shader != Material::Shader::Lit && m->shader != Material::Shader::Car) continue;
+    const GlMesh* gl = cache_.Mesh(r->mesh());
+    if (!gl || gl->indexCount == 0) continue;
+    SetMatrix(shadow_.Uniform("uModel"), LocalToWorldMatrix(r->transform()));
+    glBindVertexArray(gl->vao);
+    glDrawElements(GL_TRIANGLES, gl->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    ++shadowDrawCalls_;
+  }
+  glBindVertexArray(0);
+  shadowMap_.EndCasters();
+  return true;
 }
 
 void SceneRenderer::SetFrameUniforms(const RenderView& view) {
   SetMatrix(mesh_.Uniform("uViewProj"), view.projection * view.view);
   const SunLight sun = FindSun();
   glUniform3f(mesh_.Uniform("uSunDir"), sun.direction.x, sun.direction.y, sun.direction.z);
-  SetColor3(mesh_.Uniform("uSunColor"), sun.color);
-  SetColor3(mesh_.Uniform("uAmbient"), RenderSettings::ambientLight);
+  SetColor3(mesh_.Uniform("uSunColor"), sun.color, kSunGain);
+  SetColor3(mesh_.Uniform("uAmbient"), RenderSettings::ambientLight, kAmbientGain);
   glUniform3f(mesh_.Uniform("uCamPos"), view.position.x, view.position.y, view.position.z);
   glUniform1i(mesh_.Uniform("uFog"), RenderSettings::fog ? 1 : 0);
   SetColor3(mesh_.Uniform("uFogColor"), RenderSettings::fogColor);
@@ -591,6 +507,7 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
       glBindTexture(GL_TEXTURE_CUBE_MAP, cache_.Cube(cube));
       glActiveTexture(GL_TEXTURE0);
     }
+    glUniform1i(mesh_.Uniform("uReceiveShadow"), item.renderer->receiveShadows ? 1 : 0);
     SetMatrix(mesh_.Uniform("uModel"), item.model);
     float normal[9];
     NormalMatrix(item.model, normal);
@@ -604,7 +521,12 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
   };
 
   for (const Item& item : opaque) draw(item);
+  glUniform1i(mesh_.Uniform("uReceiveShadow"), 1);
   DrawTerrains(view);
+  if (view.clearSky) {
+    DrawSky(view);
+    mesh_.Use();
+  }
   glFrontFace(GL_CW);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -921,6 +843,8 @@ std::shared_ptr<Cubemap> SceneRenderer::DefaultReflection() {
   }
   return defaultReflection_;
 }
+
+Vector3 SunDirection() { return FindSun().direction; }
 
 void RegisterGeneratedReflections() {
   struct Look {

@@ -3,9 +3,16 @@
 // terrains, transparent and additive meshes back to front, particles and
 // lens flares as camera-facing squares. Lighting is one directional sun
 // (the first enabled directional Light, else a default one) plus up to four
-// point lights, over the scene's ambient colour; linear fog ends at the
-// camera's far plane unless the scene sets an end. Car paint reflects its
-// "_Cube" cube map, or a reflection generated from the sky colours.
+// point lights, over the scene's ambient colour, computed in linear light
+// and brought to the screen through a tone curve (world_shaders.h); linear
+// fog ends at the camera's far plane unless the scene sets an end. Car
+// paint reflects its "_Cube" cube map, or a reflection generated from the
+// sky colours.
+//
+// The screen's cameras draw the sun's shadows (shadow_map.h: the map sized
+// by Camera::shadowMapSize, fitted to the view out to
+// Camera::shadowDistance) and are smoothed on their way into the frame
+// (scene_target.h); Features switch both off.
 //
 // Cameras with a render texture draw into an off-screen buffer and leave
 // their picture in RenderTexture::readback after each render; Camera::Render
@@ -27,6 +34,8 @@
 #include <vector>
 
 #include "desktop/gl_resources.h"
+#include "desktop/scene_target.h"
+#include "desktop/shadow_map.h"
 #include "platform/render/render.h"
 
 namespace vantrel {
@@ -93,6 +102,19 @@ class SceneRenderer {
 
   GlCache& cache() { return cache_; }
   int drawCallsLastFrame() const { return drawCalls_; }
+  // Of those, the shadow casters' draws.
+  int shadowDrawCallsLastFrame() const { return shadowDrawCalls_; }
+
+  // The costly parts of the look, each of which can be switched off (to
+  // measure them, or on a machine too slow for them).
+  struct Features {
+    bool shadows = true;  // the sun's shadow map
+    Antialiasing antialiasing = Antialiasing::Auto;
+  };
+  void SetFeatures(const Features& features) { features_ = features; }
+  const Features& features() const { return features_; }
+  // How the last frame's edges were smoothed.
+  SceneTarget::Smoothing smoothing() const { return target_.smoothing(); }
 
  private:
   struct TargetBuffer {
@@ -110,7 +132,11 @@ class SceneRenderer {
 
   RenderView ViewOf(const Camera& camera, int targetWidth, int targetHeight) const;
   RenderView DefaultView(int width, int height) const;
-  void DrawView(const RenderView& view, GLuint fbo);
+  // `onScreen`: a view of the window (shadowed), not of a render texture.
+  void DrawView(const RenderView& view, GLuint fbo, bool onScreen);
+  // Draws the casters into the sun's map for this view; false when the
+  // view goes without shadows.
+  bool DrawShadowMap(const RenderView& view);
   void DrawSky(const RenderView& view);
   void SetFrameUniforms(const RenderView& view);
   void DrawRenderers(const RenderView& view, const std::vector<const Renderer*>& renderers);
@@ -122,7 +148,12 @@ class SceneRenderer {
   TerrainMesh& MeshFor(const Terrain& terrain);
   std::shared_ptr<Cubemap> DefaultReflection();
 
-  GlProgram mesh_, sky_;
+  GlProgram mesh_, sky_, shadow_;
+  ShadowMap shadowMap_;
+  ShadowFit shadowFit_;
+  SceneTarget target_;
+  Features features_;
+  GLuint sceneFbo_ = 0;  // where the screen's views draw during RenderFrame
   GlCache cache_;
   GLuint emptyVao_ = 0;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
@@ -136,8 +167,13 @@ class SceneRenderer {
   GLuint screenFbo_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
   int drawCalls_ = 0;
+  int shadowDrawCalls_ = 0;
   int frame_ = 0;
 };
+
+// Where the sun shines: along the first enabled directional light, else
+// from the default sun high in the south-west.
+Vector3 SunDirection();
 
 // Registers generated reflection cube maps "renderer/cuberenderer0" to
 // "renderer/cuberenderer3" (sky, sunset, night city, studio) for the car

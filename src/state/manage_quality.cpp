@@ -88,6 +88,9 @@ void ManageQuality::SetQuality(float f) {
 
   Camera* camera = mainCamera.get();
   if (camera) camera->farClipPlane = CameraDistance;
+  // Sharper sun shadows cost a larger map to draw and to keep.
+  ShadowMapSize = Utils::QualityToV3(ShadowMapSize_C);
+  if (camera) camera->shadowMapSize = Mathf::RoundToInt(ShadowMapSize);
   if (Transform* sky = SkyboxCube.get()) {
     const float g = CameraDistance / std::sqrt(2.0f) * 0.92f;
     sky->setLocalScale({0.8f * g, g, g});

@@ -47,6 +47,8 @@ class ManageQuality : public Component {
   Vector3 FTSnbCarCity_C{7, 7, 7};
   Vector3 FTSnbCarOffroad_C{7, 7, 7};
   Vector3 FTSdistImposter_C{20, 20, 30};
+  // The side of the main camera's sun shadow map, in texels.
+  Vector3 ShadowMapSize_C{1024, 2048, 4096};
 
   // Scene data; each may be missing, and what it would configure is skipped.
   Ref<Transform> SkyboxCube;
@@ -60,7 +62,7 @@ class ManageQuality : public Component {
 
   float PixelError = 0, BaseMapDistance = 0, TreeDistance = 0, TreeBillboard = 0,
         TreeFadeBillboard = 0, CameraDistance = 0, ObjectDistance = 0, GrassDistance = 0,
-        CameraCullingSmall = 0, CameraCullingMedium = 0, CameraCullingLarge = 0;
+        CameraCullingSmall = 0, CameraCullingMedium = 0, CameraCullingLarge = 0, ShadowMapSize = 0;
   bool Anisotropic = false;
 
   Vector3 cityCenter;

@@ -49,17 +49,18 @@ struct QualityRow {
   float pixelError, baseMap, tree, billboard, fade, grass, grassDensity, objects, farPlane;
   float small, medium, large, nearRange;
   bool vertexLit;
+  int shadowMapSize;
 };
 
 TEST_F(ManageQualityTest, SceneStartAppliesTheTableOfItsLevel) {
   const QualityRow rows[] = {
-      {-1, -1, 180, 400, 400, 15, 10, 0, 0, 500, 500, 120, 250, 450, 20, true},
-      {0, 0, 170, 400, 650, 20, 15, 0, 0, 500, 800, 140, 280, 500, 20, false},
-      {1, 1, 120, 500, 900, 25, 20, 150, 1, 550, 1300, 180, 380, 600, 30, false},
+      {-1, -1, 180, 400, 400, 15, 10, 0, 0, 500, 500, 120, 250, 450, 20, true, 1024},
+      {0, 0, 170, 400, 650, 20, 15, 0, 0, 500, 800, 140, 280, 500, 20, false, 2048},
+      {1, 1, 120, 500, 900, 25, 20, 150, 1, 550, 1300, 180, 380, 600, 30, false, 4096},
       // Not a level: high quality, rather than an object distance of 0 that
       // hides the whole city.
-      {2, 1, 120, 500, 900, 25, 20, 150, 1, 550, 1300, 180, 380, 600, 30, false},
-      {-7, 1, 120, 500, 900, 25, 20, 150, 1, 550, 1300, 180, 380, 600, 30, false},
+      {2, 1, 120, 500, 900, 25, 20, 150, 1, 550, 1300, 180, 380, 600, 30, false, 4096},
+      {-7, 1, 120, 500, 900, 25, 20, 150, 1, 550, 1300, 180, 380, 600, 30, false, 4096},
   };
   for (const QualityRow& row : rows) {
     SCOPED_TRACE(row.stored);
@@ -87,6 +88,7 @@ TEST_F(ManageQualityTest, SceneStartAppliesTheTableOfItsLevel) {
       EXPECT_FLOAT_EQ(camera->layerCullDistances[layer], expected) << "layer " << layer;
     }
     EXPECT_EQ(camera->renderingPath == Camera::RenderingPath::VertexLit, row.vertexLit);
+    EXPECT_EQ(camera->shadowMapSize, row.shadowMapSize);
     EXPECT_EQ(spawner->carCount(), 7);
     EXPECT_FLOAT_EQ(spawner->nearRange, row.nearRange);
     GameObject::Destroy(&quality->gameObject());

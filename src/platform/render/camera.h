@@ -68,6 +68,12 @@ class Camera : public Component {
   // Per-vertex lighting is the cheap mode of the low quality level.
   enum class RenderingPath { VertexLit, Forward };
   RenderingPath renderingPath = RenderingPath::Forward;
+  // Sun shadows in this camera's view: the side of the shadow map in
+  // texels (0: no shadows), which the quality level chooses, and how far
+  // from the camera they reach, in metres. A back end may draw a smaller
+  // map where its graphics driver offers no larger one.
+  int shadowMapSize = 2048;
+  float shadowDistance = 80;
 
   // The first enabled camera of an active object tagged "MainCamera", in
   // creation order; null when there is none. Scenes name that object

@@ -41,6 +41,9 @@ class Light : public Component {
   Color color = Color::white();
   float intensity = 1;
   float range = 10;  // metres, point lights only
+  // Shadows are drawn for the sun (the first enabled directional light)
+  // when it casts them; with no directional light at all, the back end's
+  // default sun does.
   bool castShadows = false;
 
   Vector3 direction() const { return transform().forward(); }

@@ -88,6 +88,13 @@ int LODGroup::ActiveLevel(const Camera& camera) const {
 }
 
 std::vector<const Renderer*> VisibleRenderers(const Camera& camera) {
+  return RenderersOf(camera, [&camera](const Bounds& b) {
+    return camera.SphereInFrustum(b.center, b.extents().magnitude());
+  });
+}
+
+std::vector<const Renderer*> RenderersOf(const Camera& camera,
+                                         const std::function<bool(const Bounds&)>& inside) {
   // Renderers of the levels a group does not show now; one listed in the
   // shown level as well stays visible.
   std::unordered_set<const Renderer*> hidden;
@@ -112,7 +119,7 @@ std::vector<const Renderer*> VisibleRenderers(const Camera& camera) {
     if (hidden.count(r)) continue;
     const Bounds b = r->bounds();
     if (!camera.WithinCullDistance(b, layer)) continue;
-    if (!camera.SphereInFrustum(b.center, b.extents().magnitude())) continue;
+    if (!inside(b)) continue;
     visible.push_back(r);
   }
   return visible;

@@ -4,6 +4,7 @@
 // Threading: main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,5 +90,10 @@ class LODGroup : public Component {
 // whose bounding sphere meets the view frustum, and that belong to the
 // active level of their LODGroup, if any.
 std::vector<const Renderer*> VisibleRenderers(const Camera& camera);
+// The same choice with `inside` in place of the frustum test: the shadow
+// casters of a view lie in the box the sun sees, much of it outside the
+// view.
+std::vector<const Renderer*> RenderersOf(const Camera& camera,
+                                         const std::function<bool(const Bounds&)>& inside);
 
 }  // namespace vantrel
