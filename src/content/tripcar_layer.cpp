@@ -13,6 +13,7 @@
 #include "car/gyrophare.h"
 #include "car/ombre.h"
 #include "car/siren.h"
+#include "car/tire_marks.h"
 #include "car/tool_board.h"
 #include "car/tool_speed.h"
 #include "content/content.h"
@@ -26,6 +27,8 @@
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skid_marks.h"
+#include "platform/render/surface_textures.h"
 #include "platform/ui/gui.h"
 #include "state/config.h"
 
@@ -115,13 +118,23 @@ void AddTripComputer() {
   }
 }
 
+constexpr float kShadowLift = 0.07f;
+
 // The shadow plane and the spray rig live in the world, not on the car:
 // the shadow lies on the ground and the spray is left behind by the car.
 void AddShadowAndSpray(GameObject& car) {
   GameObject* plane = GameObject::Create("OmbrePlane");
-  plane->AddComponent<MeshFilter>()->mesh = Meshes::Plane(2.2f, 4.8f, 1, Color(0, 0, 0, 1));
+  // A soft blob a little larger than the car: dark under it, fading out
+  // past its outline, as the light of a sky would leave it.
+  // Its mesh stands a little above the plane's origin, which lies on the
+  // ground: the drawn roads lie a few centimetres above it too.
+  auto blob = Meshes::Plane(2.6f, 5.4f, 1, Color(0, 0, 0, 1));
+  for (Vector3& v : blob->vertices) v.y += kShadowLift;
+  blob->RecalculateBounds();
+  plane->AddComponent<MeshFilter>()->mesh = blob;
   auto shadow = std::make_shared<Material>("Ombre", Material::Shader::Transparent);
   shadow->color = Color(0, 0, 0, 0.9f);
+  shadow->mainTexture = SurfaceTextures::SoftShadow();
   plane->AddComponent<MeshRenderer>()->materials = {shadow};
 
   GameObject* rig = GameObject::Create("SlipWater");
@@ -152,6 +165,20 @@ void AddShadowAndSpray(GameObject& car) {
   ombre->waterSlip = rig;
   ombre->audioWater = sound;
   ombre->layerMask = kShadowMask;
+}
+
+// The skid marks live in the world too: the car only lays them.
+void AddSkidMarks(GameObject& car) {
+  GameObject* go = GameObject::Create("SkidMarks");
+  auto* marks = go->AddComponent<SkidMarks>();
+  go->AddComponent<MeshFilter>()->mesh = marks->mesh();
+  auto rubber = std::make_shared<Material>("SkidMarks", Material::Shader::Transparent);
+  rubber->color = Color(0.05f, 0.05f, 0.055f, 0.8f);
+  rubber->mainTexture = SurfaceTextures::SkidMark();
+  auto* renderer = go->AddComponent<MeshRenderer>();
+  renderer->materials = {rubber};
+  renderer->castShadows = false;
+  car.AddComponent<TireMarks>()->marks = marks;
 }
 
 // The light bar on the roof: red on the left, white in the middle, blue
@@ -197,6 +224,7 @@ class CarSurroundingsFitter : public Component {
     if (!car || !car->GetComponent<CarPhysics>() || car->GetComponent<Ombre>()) return;
     AddShadowAndSpray(*car);
     AddLightsAndSiren(*car);
+    AddSkidMarks(*car);
     car->AddComponent<FlipHelper>();
   }
 };

@@ -41,6 +41,12 @@ struct Sprite {
   std::string name;
   std::shared_ptr<Texture2D> texture;  // may be null: drawn as a plain quad
   Rect rect;                           // the part of the texture, in pixels
+  // Above 0: the picture is a plain rounded rectangle (white, so the tint
+  // is its colour) whose corner radius is this fraction of half its shorter
+  // drawn side. A back end may then draw the shape itself at the drawn
+  // size, which keeps its corners smooth however far the picture would
+  // have been stretched.
+  float cornerRadius = 0;
 };
 
 // A sprite showing a whole texture.
