@@ -13,6 +13,7 @@
 #include "desktop/png_writer.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_renderer.h"
+#include "frontend/game_panel.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -361,7 +362,12 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, bool routeInput) {
   }
 }
 
-void DesktopFrontEnd::FlushInput(Engine& engine) { router_.Flush(engine.input()); }
+void DesktopFrontEnd::FlushInput(Engine& engine) {
+  router_.Flush(engine.input());
+  // The touch buttons show for fingers and the mouse, not for keys or pads.
+  if (GamePanel* panel = GamePanel::Live())
+    panel->SetHoldButtonsShown(router_.lastDriver() == InputRouter::Driver::Pointer);
+}
 
 // ---------------------------------------------------------------- drawing
 
