@@ -11,6 +11,7 @@
 #include "car/car_physics.h"
 #include "car/flip_helper.h"
 #include "car/gyrophare.h"
+#include "car/light_bar_lens.h"
 #include "car/ombre.h"
 #include "car/siren.h"
 #include "car/tire_marks.h"
@@ -181,6 +182,16 @@ void AddSkidMarks(GameObject& car) {
   car.AddComponent<TireMarks>()->marks = marks;
 }
 
+// One light's face: a flat box on top of the bar.
+std::shared_ptr<Mesh> LensMesh() {
+  static const std::shared_ptr<Mesh> mesh = [] {
+    auto m = Meshes::Box({0.34f, 0.06f, 0.22f});
+    m->name = "LightBarLens";
+    return m;
+  }();
+  return mesh;
+}
+
 // The light bar on the roof: red on the left, white in the middle, blue
 // on the right, and the siren, both worked by the car's GyroManage.
 void AddLightsAndSiren(GameObject& car) {
@@ -192,6 +203,17 @@ void AddLightsAndSiren(GameObject& car) {
     go->transform().setLocalPosition({x, 0, 0});
     auto* f = go->AddComponent<LensFlare>();
     f->color = color;
+    // The light's face on top of the bar, lit as the flare pulses.
+    GameObject* face = GameObject::Create(std::string(name) + "Lens", &go->transform());
+    face->transform().setLocalPosition({0, 0.19f, -0.2f});
+    face->AddComponent<MeshFilter>()->mesh = LensMesh();
+    auto* renderer = face->AddComponent<MeshRenderer>();
+    renderer->setMaterial(std::make_shared<Material>("LightBarLens", Material::Shader::Unlit));
+    renderer->castShadows = false;
+    auto* lens = face->AddComponent<LightBarLens>();
+    lens->flare = f;
+    lens->color = color;
+    lens->maxBright = lights->MaxBright;
     return f;
   };
   lights->red = flare("red", -0.45f, Color(1, 0.1f, 0.1f, 1));

@@ -243,7 +243,8 @@ std::shared_ptr<Texture2D> SmokePuff() {
       const float a = std::clamp(1 - d / edge, 0.0f, 1.0f);
       // Lighter in the middle and on top, as sunlit smoke is.
       const float shade = 0.82f + 0.12f * lumps + 0.06f * v;
-      return Color(shade, shade, shade, a * a * (3 - 2 * a));
+      // Dense through the middle, thinning only near the rim.
+      return Color(shade, shade, shade, a * (2 - a));
     });
   });
 }
