@@ -19,7 +19,7 @@ void BM_GenerateEverySurfacePicture(benchmark::State& state) {
     for (const auto& t : {Asphalt(), StreetRoad(), CourseRoad(), Dirt(), Facade(), Water(),
                           SmokePuff(), SoftShadow(), SkidMark(), TerrainLayer("Grass", 0),
                           TerrainLayer("Sand", 2), TerrainLayer("Rock", 3)})
-      benchmark::DoNotOptimize(t.get());
+      benchmark::DoNotOptimize(t->pixels().data());  // paints it
   }
   state.counters["pictures"] = SurfaceTextures::generatedCount();
 }

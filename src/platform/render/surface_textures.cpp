@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace vantrel {
 
@@ -39,14 +40,13 @@ float Hash01(int x, int y, uint32_t seed) {
   return static_cast<float>(Hash(x, y, seed) & 0xffffu) / 65535.0f;
 }
 
-// Value noise in 0..1 that repeats every `period` lattice cells, so that a
-// picture made of it tiles without seams.
+// Value noise in 0..1 that repeats every `period` lattice cells (a power
+// of two), so that a picture made of it tiles without seams.
 float TiledNoise(float x, float y, int period, uint32_t seed) {
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto at = [&](int ix, int iy) {
-    return Hash01(((ix % period) + period) % period, ((iy % period) + period) % period, seed);
-  };
+  const int mask = period - 1;
+  auto at = [&](int ix, int iy) { return Hash01(ix & mask, iy & mask, seed); };
   const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
   const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -67,12 +67,21 @@ float Fractal(int px, int py, int size, int cells, int octaves, uint32_t seed) {
   return sum / weight;
 }
 
-std::shared_ptr<Texture2D> Paint(const std::string& name, int width, int height,
-                                 const std::function<Color(int, int)>& fn) {
-  auto texture = std::make_shared<Texture2D>(width, height, name);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) texture->SetPixel(x, y, fn(x, y));
-  return texture;
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// A picture whose pixels `fn` paints when they are first needed.
+template <typename Fn>
+std::shared_ptr<Texture2D> Paint(const std::string& name, int width, int height, Fn fn) {
+  return std::make_shared<Texture2D>(width, height, name,
+                                     [width, height, fn](std::vector<uint8_t>& px) {
+                                       size_t i = 0;
+                                       for (int y = 0; y < height; ++y)
+                                         for (int x = 0; x < width; ++x, i += 4) {
+                                           const Color c = fn(x, y);
+                                           px[i] = Byte(c.r), px[i + 1] = Byte(c.g);
+                                           px[i + 2] = Byte(c.b), px[i + 3] = Byte(c.a);
+                                         }
+                                     });
 }
 
 Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
@@ -211,17 +220,18 @@ std::shared_ptr<Texture2D> TerrainLayer(const std::string& name, int index) {
   return Cached(key, [=] {
     constexpr int kSize = 128;
     const uint32_t seed = static_cast<uint32_t>(std::hash<std::string>{}(kind)&0xffffu);
+    const bool grass = kind == "grass", pebbles = kind == "dirt" || kind == "sand";
     return Paint(key, kSize, kSize, [=](int x, int y) {
       const float broad = Fractal(x, y, kSize, 2, 3, seed);
       const float fine = Hash01(x, y, seed + 5) - 0.5f;
       Color c = Color::Lerp(base, patch, std::clamp((broad - 0.35f) * 2.5f, 0.0f, 1.0f));
       float k = 1 + fine * 2 * grain;
-      if (kind == "grass") {
+      if (grass) {
         // Blades: short light and dark streaks up the picture.
         const float blade = Hash01(x, y / 3, seed + 9);
         if (blade > 0.9f) k += 0.18f;
         if (blade < 0.08f) k -= 0.15f;
-      } else if (kind == "dirt" || kind == "sand") {
+      } else if (pebbles) {
         // Pebbles: small light and dark spots.
         const float stone = Fractal(x, y, kSize, 32, 1, seed + 13);
         if (stone > 0.8f) k += 0.2f;

@@ -1,8 +1,9 @@
 // Pictures of surfaces made by code: asphalt, marked roads, kerbs, building
 // fronts, ground layers, water, and the soft sprites of smoke, shadows and
-// skid marks. The game ships no image files; each picture is generated the
-// first time it is asked for and shared after (a few small textures, about
-// a millisecond in all), so a run that never asks pays nothing.
+// skid marks. The game ships no image files; each picture is made the first
+// time it is asked for and shared after, and its pixels are painted only
+// when something first reads them (a renderer's upload), so a headless run
+// that builds the city but never draws pays nothing for them.
 //
 // Road pictures run across the road in u (0 at the left edge, 1 at the
 // right) and along it in v, one picture every kRoadTileMetres. Every other
@@ -65,8 +66,8 @@ std::shared_ptr<Texture2D> SoftShadow();
 // A tire's mark: dark rubber with tread lines along v, soft at the sides.
 std::shared_ptr<Texture2D> SkidMark();
 
-// How many pictures have been generated in this process so far: a second
-// request for the same picture generates none.
+// How many pictures have been made in this process so far: a second
+// request for the same picture makes none.
 int generatedCount();
 
 }  // namespace SurfaceTextures

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -151,4 +152,30 @@ TEST(SurfaceTextures, EachPictureIsGeneratedOnceAndShared) {
 }
 
 }  // namespace
+// A painted picture costs nothing until something reads it, and is
+// painted once: building the city headless never pays for its pictures.
+TEST(PaintedTexture, PaintsOnTheFirstReadOnly) {
+  int calls = 0;
+  Texture2D t(4, 2, "probe", [&calls](std::vector<uint8_t>& px) {
+    ++calls;
+    px[0] = 10;  // the first pixel's red
+  });
+  EXPECT_FALSE(t.painted());
+  EXPECT_EQ(calls, 0);
+  const uint64_t version = t.version();
+  EXPECT_EQ(t.pixels().size(), 4u * 2 * 4);
+  EXPECT_EQ(t.pixels()[0], 10);
+  EXPECT_EQ(t.pixels()[4], 255) << "the rest starts opaque white";
+  EXPECT_NEAR(t.GetPixel(0, 0).r, 10 / 255.0f, 1e-6f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(t.painted());
+  EXPECT_EQ(t.version(), version) << "painting is not a change a renderer must see twice";
+
+  Texture2D written(2, 2, "written", [&calls](std::vector<uint8_t>&) { ++calls; });
+  written.SetPixel(1, 1, Color::black());
+  EXPECT_EQ(calls, 2) << "a write paints first, so it is not painted over later";
+  EXPECT_EQ(written.GetPixel(1, 1), Color::black());
+  EXPECT_EQ(calls, 2);
+}
+
 }  // namespace vantrel
