@@ -9,6 +9,9 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/render/material.h"
+#include "platform/render/texture_scroll.h"
+
 namespace vantrel {
 namespace {
 
@@ -176,6 +179,23 @@ TEST(PaintedTexture, PaintsOnTheFirstReadOnly) {
   EXPECT_EQ(calls, 2) << "a write paints first, so it is not painted over later";
   EXPECT_EQ(written.GetPixel(1, 1), Color::black());
   EXPECT_EQ(calls, 2);
+}
+
+// The water's ripples drift: the offset moves at its speed, wraps at one
+// texture width and stands still while time does.
+TEST(TextureScroll, MovesTheOffsetAtItsSpeedAndWraps) {
+  auto material = std::make_shared<Material>("Water");
+  TextureScroll scroll;
+  scroll.material = material;
+  scroll.speed = {0.25f, -0.1f};
+  scroll.Advance(1);
+  EXPECT_NEAR(material->mainTextureOffset.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(material->mainTextureOffset.y, 0.9f, 1e-5f) << "wrapped into 0..1";
+  scroll.Advance(3);
+  EXPECT_NEAR(material->mainTextureOffset.x, 0.0f, 1e-4f);
+  scroll.Advance(0);
+  scroll.Advance(-1);
+  EXPECT_NEAR(material->mainTextureOffset.y, 0.6f, 1e-4f) << "no move without time";
 }
 
 }  // namespace vantrel
