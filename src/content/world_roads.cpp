@@ -20,6 +20,7 @@ namespace vantrel {
 namespace {
 
 constexpr float kGroundTileMetres = 8;
+constexpr float kPlainU = 0.27f;  // across the road picture: a lane, no marking
 constexpr float kWaterTileMetres = 16;
 constexpr float kStreetLift = 0.05f;
 constexpr float kCourseLift = 0.08f;  // over the streets it crosses
@@ -65,18 +66,18 @@ void AddRibbon(Mesh& mesh, const CityModel& model, Vector2 a, Vector2 b, float h
   }
   along += len;
   if (!joint) return;
-  // The disc carries the markings on across the bend.
+  // The disc fills the wedge on the outside of the bend with plain road
+  // (a lane's asphalt: markings laid round a disc would come out jagged).
   const uint32_t centre = static_cast<uint32_t>(mesh.vertices.size());
   const float vEnd = along / kTile;
-  AddVertex(mesh, {b.x, model.HillHeight(b.x, b.y) + lift - 0.005f, b.y}, {0.5f, vEnd});
+  AddVertex(mesh, {b.x, model.HillHeight(b.x, b.y) + lift - 0.005f, b.y}, {kPlainU, vEnd});
   constexpr int kSides = 10;
   for (int k = 0; k < kSides; ++k) {
     const float ang = k * 2 * Mathf::PI / kSides;
     const Vector2 off = Vector2(std::sin(ang), std::cos(ang)) * half;
     const Vector2 q = b + off;
-    const float u = 0.5f + 0.5f * (off.x * right.x + off.y * right.y) / half;
     const float v = vEnd + (off.x * dir.x + off.y * dir.y) / kTile;
-    AddVertex(mesh, {q.x, model.HillHeight(q.x, q.y) + lift - 0.005f, q.y}, {u, v});
+    AddVertex(mesh, {q.x, model.HillHeight(q.x, q.y) + lift - 0.005f, q.y}, {kPlainU, v});
   }
   for (int k = 0; k < kSides; ++k) {
     const uint32_t p0 = centre + 1 + k, p1 = centre + 1 + (k + 1) % kSides;
@@ -97,9 +98,12 @@ void AddFlatRect(Mesh& mesh, const CityModel& model, Vector2 min, Vector2 max, f
 // The whole path of a road as one strip with its bends.
 void AddRoad(Mesh& mesh, const CityModel& model, const CityRoad& road, float lift) {
   float along = 0;
+  // Neighbouring pieces overlap on the inside of a bend: every other one
+  // lies 2 mm higher, so the overlap shows one piece's markings instead of
+  // flickering between both.
   for (size_t i = 1; i < road.path.size(); ++i)
-    AddRibbon(mesh, model, road.path[i - 1], road.path[i], road.width / 2, lift,
-              i + 1 < road.path.size(), along);
+    AddRibbon(mesh, model, road.path[i - 1], road.path[i], road.width / 2,
+              lift + (i % 2 ? 0.0f : 0.002f), i + 1 < road.path.size(), along);
 }
 
 std::shared_ptr<Material> RoadMaterial(const std::string& name,
