@@ -26,6 +26,8 @@
 #include "controls/player_move.h"
 #include "desktop/desktop_front_end.h"
 #include "desktop/png_reader.h"
+#include "frontend/game_button.h"
+#include "frontend/game_panel.h"
 #include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
 #include "garage/cam_garage.h"
@@ -710,6 +712,33 @@ TEST(DesktopCommandTest, ScriptDragsOfTheMouseAndAFingerPaintTheCar) {
 // Two fingers hold the forward and the right hold buttons at once, through
 // SDL's touch events: the car both speeds up and steers. A finger lifted
 // leaves its number to the next finger that goes down.
+// On the desktop the touch buttons go while keys drive and come back with
+// a press (of the mouse, anywhere).
+TEST_F(DesktopWindowTest, HoldButtonsHideWhileKeysDriveAndShowOnAPress) {
+  PlayFromHome();
+  Seconds(0.5f);
+  GamePanel* panel = GamePanel::Live();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->holdButtonsShown()) << "the click on Play was a press";
+  GameObject* left = panel->leftBtn ? &panel->leftBtn->gameObject() : nullptr;
+  ASSERT_NE(left, nullptr);
+  EXPECT_FLOAT_EQ(GroupAlpha(*left), 1);
+
+  PushKey(SDL_SCANCODE_W, true);
+  Frames(2);
+  PushKey(SDL_SCANCODE_W, false);
+  Frames(2);
+  EXPECT_FALSE(panel->holdButtonsShown());
+  EXPECT_FLOAT_EQ(GroupAlpha(*left), 0) << "the left button still shows while a key drives";
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, {5, 5});
+  Frames(1);
+  PushMouse(SDL_MOUSEBUTTONUP, {5, 5});
+  Frames(1);
+  EXPECT_TRUE(panel->holdButtonsShown());
+  EXPECT_FLOAT_EQ(GroupAlpha(*left), 1);
+}
+
 TEST_F(DesktopWindowTest, TwoFingersHoldForwardAndRightAtOnce) {
   PlayFromHome();
   Seconds(0.5f);
