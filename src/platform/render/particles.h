@@ -1,7 +1,9 @@
 // Particle emitters (tire smoke, water spray, exhaust) simulated on the CPU
 // in Update, on scaled time, so that a paused game freezes its smoke and
 // headless tests can count particles. The back end draws each particle as a
-// camera-facing square of `size` metres in its `color`.
+// camera-facing sprite of `size` metres in its `color` (the material's
+// texture, or a soft round spot), lit by the scene unless it is additive,
+// which glows.
 //
 // Every random draw goes through Random, so a seeded run replays exactly.
 //
