@@ -37,6 +37,45 @@ void AddWaterSensor(GameObject* car, const char* tag, Vector3 position) {
   box->setSize({0.3f, 0.2f, 0.3f});
 }
 
+// Head and tail lights: lamp faces on the front and the back of the body,
+// drawn unlit so that they read as lights in any weather, each with a
+// small glow. They carry no collider and take no paint.
+void AddLamps(GameObject* car) {
+  GameObject* lamps = GameObject::Create("Lamps", &car->transform());
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "Lamps";
+  struct Lamp {
+    const char* name;
+    float x, y, z;
+    Color face, glow;
+    float brightness;
+  };
+  const Lamp kLamps[] = {
+      {"HeadlightL", -0.6f, 0.22f, 2.1f, {1, 0.97f, 0.85f, 1}, {1, 0.95f, 0.8f, 0.45f}, 0.55f},
+      {"HeadlightR", 0.6f, 0.22f, 2.1f, {1, 0.97f, 0.85f, 1}, {1, 0.95f, 0.8f, 0.45f}, 0.55f},
+      {"TaillightL", -0.62f, 0.26f, -2.1f, {0.9f, 0.05f, 0.05f, 1}, {1, 0.1f, 0.05f, 0.6f}, 0.4f},
+      {"TaillightR", 0.62f, 0.26f, -2.1f, {0.9f, 0.05f, 0.05f, 1}, {1, 0.1f, 0.05f, 0.6f}, 0.4f},
+  };
+  for (const Lamp& l : kLamps) {
+    // Standing 1 cm proud of the body so that the faces never flicker.
+    const float out = l.z > 0 ? 0.01f : -0.01f;
+    Meshes::Append(*mesh, *Meshes::Box({0.36f, 0.13f, 0.02f}, l.face), {l.x, l.y, l.z + out});
+    GameObject* glow = GameObject::Create(l.name, &lamps->transform());
+    glow->transform().setLocalPosition({l.x, l.y, l.z + 2 * out});
+    auto* flare = glow->AddComponent<LensFlare>();
+    flare->color = l.glow;
+    flare->brightness = l.brightness;
+  }
+  mesh->RecalculateBounds();
+  lamps->AddComponent<MeshFilter>()->mesh = mesh;
+  static const std::shared_ptr<Material> lit = [] {
+    return std::make_shared<Material>("Lamps", Material::Shader::Unlit);
+  }();
+  auto* renderer = lamps->AddComponent<MeshRenderer>();
+  renderer->setMaterial(lit);
+  renderer->castShadows = false;
+}
+
 GameObject* MakeCar(int number) {
   GameObject* go = GameObject::Create("Car" + std::to_string(number));
   go->setTag("Player");
@@ -72,6 +111,7 @@ GameObject* MakeCar(int number) {
   auto glass = std::make_shared<Material>("Glass", Material::Shader::Car);
   renderer->materials = {paint, glass};
   AddPaintBody(go, shape);
+  AddLamps(go);
   // The wheels stand on the world, never on the car's own paint collider.
   controller->wheelLayerMask &= ~(1 << kPaintBodyLayer);
 

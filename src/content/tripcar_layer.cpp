@@ -11,8 +11,10 @@
 #include "car/car_physics.h"
 #include "car/flip_helper.h"
 #include "car/gyrophare.h"
+#include "car/light_bar_lens.h"
 #include "car/ombre.h"
 #include "car/siren.h"
+#include "car/tire_marks.h"
 #include "car/tool_board.h"
 #include "car/tool_speed.h"
 #include "content/content.h"
@@ -26,6 +28,8 @@
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skid_marks.h"
+#include "platform/render/surface_textures.h"
 #include "platform/ui/gui.h"
 #include "state/config.h"
 
@@ -115,13 +119,23 @@ void AddTripComputer() {
   }
 }
 
+constexpr float kShadowLift = 0.07f;
+
 // The shadow plane and the spray rig live in the world, not on the car:
 // the shadow lies on the ground and the spray is left behind by the car.
 void AddShadowAndSpray(GameObject& car) {
   GameObject* plane = GameObject::Create("OmbrePlane");
-  plane->AddComponent<MeshFilter>()->mesh = Meshes::Plane(2.2f, 4.8f, 1, Color(0, 0, 0, 1));
+  // A soft blob a little larger than the car: dark under it, fading out
+  // past its outline, as the light of a sky would leave it.
+  // Its mesh stands a little above the plane's origin, which lies on the
+  // ground: the drawn roads lie a few centimetres above it too.
+  auto blob = Meshes::Plane(2.6f, 5.4f, 1, Color(0, 0, 0, 1));
+  for (Vector3& v : blob->vertices) v.y += kShadowLift;
+  blob->RecalculateBounds();
+  plane->AddComponent<MeshFilter>()->mesh = blob;
   auto shadow = std::make_shared<Material>("Ombre", Material::Shader::Transparent);
   shadow->color = Color(0, 0, 0, 0.9f);
+  shadow->mainTexture = SurfaceTextures::SoftShadow();
   plane->AddComponent<MeshRenderer>()->materials = {shadow};
 
   GameObject* rig = GameObject::Create("SlipWater");
@@ -154,6 +168,30 @@ void AddShadowAndSpray(GameObject& car) {
   ombre->layerMask = kShadowMask;
 }
 
+// The skid marks live in the world too: the car only lays them.
+void AddSkidMarks(GameObject& car) {
+  GameObject* go = GameObject::Create("SkidMarks");
+  auto* marks = go->AddComponent<SkidMarks>();
+  go->AddComponent<MeshFilter>()->mesh = marks->mesh();
+  auto rubber = std::make_shared<Material>("SkidMarks", Material::Shader::Transparent);
+  rubber->color = Color(0.05f, 0.05f, 0.055f, 0.8f);
+  rubber->mainTexture = SurfaceTextures::SkidMark();
+  auto* renderer = go->AddComponent<MeshRenderer>();
+  renderer->materials = {rubber};
+  renderer->castShadows = false;
+  car.AddComponent<TireMarks>()->marks = marks;
+}
+
+// One light's face: a flat box on top of the bar.
+std::shared_ptr<Mesh> LensMesh() {
+  static const std::shared_ptr<Mesh> mesh = [] {
+    auto m = Meshes::Box({0.34f, 0.06f, 0.22f});
+    m->name = "LightBarLens";
+    return m;
+  }();
+  return mesh;
+}
+
 // The light bar on the roof: red on the left, white in the middle, blue
 // on the right, and the siren, both worked by the car's GyroManage.
 void AddLightsAndSiren(GameObject& car) {
@@ -165,6 +203,17 @@ void AddLightsAndSiren(GameObject& car) {
     go->transform().setLocalPosition({x, 0, 0});
     auto* f = go->AddComponent<LensFlare>();
     f->color = color;
+    // The light's face on top of the bar, lit as the flare pulses.
+    GameObject* face = GameObject::Create(std::string(name) + "Lens", &go->transform());
+    face->transform().setLocalPosition({0, 0.19f, -0.2f});
+    face->AddComponent<MeshFilter>()->mesh = LensMesh();
+    auto* renderer = face->AddComponent<MeshRenderer>();
+    renderer->setMaterial(std::make_shared<Material>("LightBarLens", Material::Shader::Unlit));
+    renderer->castShadows = false;
+    auto* lens = face->AddComponent<LightBarLens>();
+    lens->flare = f;
+    lens->color = color;
+    lens->maxBright = lights->MaxBright;
     return f;
   };
   lights->red = flare("red", -0.45f, Color(1, 0.1f, 0.1f, 1));
@@ -197,6 +246,7 @@ class CarSurroundingsFitter : public Component {
     if (!car || !car->GetComponent<CarPhysics>() || car->GetComponent<Ombre>()) return;
     AddShadowAndSpray(*car);
     AddLightsAndSiren(*car);
+    AddSkidMarks(*car);
     car->AddComponent<FlipHelper>();
   }
 };

@@ -3,6 +3,7 @@
 // city of several hundred buildings stays a few dozen objects. Placement is
 // a fixed function of the layout (CityHash), the same in every run.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
+#include "platform/render/surface_textures.h"
 
 namespace vantrel {
 
@@ -46,11 +48,73 @@ struct Group {
     Meshes::Append(*mesh, *Meshes::Box(size, color), centre);
     ++count;
   }
-  void Finish() {
+  // A building: walls showing the window rows of the building front, in
+  // whole bays and floors from the ground up, and a darker flat roof.
+  void Building(Vector3 centre, Vector3 size, Color color) {
+    auto* box = go->AddComponent<BoxCollider>();
+    box->setCenter(centre);
+    box->setSize(size);
+    const Vector3 half = size * 0.5f;
+    const float bottom = centre.y - half.y, top = centre.y + half.y;
+    const Vector3 up = Vector3::up();
+    for (const Vector3 n :
+         {Vector3::right(), Vector3::left(), Vector3::forward(), Vector3::back()}) {
+      // Seen from outside: `right` runs to the viewer's right.
+      const Vector3 right = Vector3::Cross(n, up);
+      const float width = std::fabs(Vector3::Dot(right, size));
+      const Vector3 face = centre + Vector3(n.x * half.x, 0, n.z * half.z);
+      const Vector3 left = face - right * (width / 2), far = face + right * (width / 2);
+      const float u = std::max(1.0f, std::round(width / SurfaceTextures::kFacadeTileWidth * 2)) / 2;
+      const float v = size.y / SurfaceTextures::kFacadeTileHeight;
+      Quad({left.x, bottom, left.z}, {left.x, top, left.z}, {far.x, top, far.z},
+           {far.x, bottom, far.z}, n, {Vector2(0, 0), Vector2(0, v), Vector2(u, v), Vector2(u, 0)},
+           color);
+    }
+    const Vector2 plain(SurfaceTextures::kFacadePlainU, SurfaceTextures::kFacadePlainV);
+    const float x0 = centre.x - half.x, x1 = centre.x + half.x;
+    const float z0 = centre.z - half.z, z1 = centre.z + half.z;
+    Quad({x0, top, z0}, {x0, top, z1}, {x1, top, z1}, {x1, top, z0}, up,
+         {plain, plain, plain, plain}, color * 0.55f);
+    ++count;
+  }
+  void Finish(std::shared_ptr<Material> material = nullptr) {
     mesh->RecalculateBounds();
-    if (mesh->vertexCount() > 0) ShowCityMesh(*go, mesh, "");
+    if (mesh->vertexCount() == 0) return;
+    if (!material) {
+      ShowCityMesh(*go, mesh, "");
+      return;
+    }
+    go->AddComponent<MeshFilter>()->mesh = mesh;
+    go->AddComponent<MeshRenderer>()->setMaterial(std::move(material));
+  }
+
+ private:
+  // Corners in order bottom left, top left, top right, bottom right as seen
+  // from the side `normal` points to: a clockwise front.
+  void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal, std::array<Vector2, 4> uv,
+            Color color) {
+    const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
+    const Vector3 corners[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+      mesh->vertices.push_back(corners[i]);
+      mesh->normals.push_back(normal);
+      mesh->uv.push_back(uv[static_cast<size_t>(i)]);
+      mesh->colors.push_back(Color(color.r, color.g, color.b, 1));
+    }
+    mesh->triangles.insert(mesh->triangles.end(),
+                           {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 };
+
+// The building fronts' lit material, shared by every district.
+std::shared_ptr<Material> FacadeMaterial() {
+  static const std::shared_ptr<Material> facade = [] {
+    auto m = CityMaterial("Facade", Color::white());
+    m->mainTexture = SurfaceTextures::Facade();
+    return m;
+  }();
+  return facade;
+}
 
 // A parked car may stand on a lot (paved, but no street) and, when its group
 // is hidden during missions, on a course; never on water, a street or
@@ -163,13 +227,13 @@ void BuildCityLandmarks(CityModel& model) {
     Group group(mark.name, kLargeSceneryLayer);
     const Vector2 half(mark.size.x / 2, mark.size.z / 2);
     const float y = BaseHeight(model, mark.center - half, mark.center + half);
-    group.Box({mark.center.x, y + mark.size.y / 2, mark.center.y}, mark.size, mark.color);
+    group.Building({mark.center.x, y + mark.size.y / 2, mark.center.y}, mark.size, mark.color);
     if (mark.tower > 0) {
       const float side = std::min(mark.size.x, mark.size.z) * 0.4f;
       const Vector3 at(mark.center.x, y + mark.tower / 2, mark.center.y - half.y - side / 2);
-      group.Box(at, {side, mark.tower, side}, mark.color * 0.92f);
+      group.Building(at, {side, mark.tower, side}, mark.color * 0.92f);
     }
-    group.Finish();
+    group.Finish(FacadeMaterial());
     model.Take(mark.center - half - Vector2(0, mark.tower > 0 ? mark.size.z : 0),
                mark.center + half);
   }
@@ -203,10 +267,10 @@ void BuildCityBuildings(CityModel& model) {
         const Color color = district.colors[static_cast<size_t>(CityHash(c, r, salt + 6) *
                                                                 (district.colors.size() - 0.01f))];
         const Vector2 mid = (min + max) * 0.5f;
-        group.Box({mid.x, base + height / 2, mid.y}, {size.x, height, size.y}, color);
+        group.Building({mid.x, base + height / 2, mid.y}, {size.x, height, size.y}, color);
         model.Take(min, max);
       }
-    group.Finish();
+    group.Finish(FacadeMaterial());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "desktop/scene_renderer.h"
 #include "desktop/system_uri_opener.h"
 #include "desktop/ui_renderer.h"
+#include "frontend/game_panel.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -363,7 +364,12 @@ void DesktopFrontEnd::HandleEvent(const SDL_Event& event, bool routeInput) {
   }
 }
 
-void DesktopFrontEnd::FlushInput(Engine& engine) { router_.Flush(engine.input()); }
+void DesktopFrontEnd::FlushInput(Engine& engine) {
+  router_.Flush(engine.input());
+  // The touch buttons show for fingers and the mouse, not for keys or pads.
+  if (GamePanel* panel = GamePanel::Live())
+    panel->SetHoldButtonsShown(router_.lastDriver() == InputRouter::Driver::Pointer);
+}
 
 // ---------------------------------------------------------------- drawing
 

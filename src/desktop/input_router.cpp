@@ -14,11 +14,27 @@ float DeadZone(float v, float zone) {
   // Rescale so the value still reaches 1 at full deflection.
   return std::copysign((std::fabs(v) - zone) / (1 - zone), v);
 }
+bool DrivingKey(KeyCode key) {
+  switch (key) {
+    case KeyCode::UpArrow:
+    case KeyCode::DownArrow:
+    case KeyCode::LeftArrow:
+    case KeyCode::RightArrow:
+    case KeyCode::W:
+    case KeyCode::A:
+    case KeyCode::S:
+    case KeyCode::D:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 void InputRouter::PointerDown(int finger, Vector2 position) {
   if (down_.count(finger)) return;
   down_.insert(finger);
+  lastDriver_ = Driver::Pointer;
   pending_[finger].push_back({TouchPhase::Began, position});
 }
 
@@ -37,6 +53,7 @@ void InputRouter::Key(KeyCode key, bool down) {
   if (down == (held_.count(key) > 0)) return;
   if (down) {
     held_.insert(key);
+    if (DrivingKey(key)) lastDriver_ = Driver::KeysOrPad;
   } else {
     held_.erase(key);
   }
@@ -59,6 +76,7 @@ void InputRouter::Gamepad(float stickX, float stickY, float leftTrigger, float r
   padY_ = DeadZone(std::clamp(stickY, -1.0f, 1.0f), kStickDeadZone);
   padLeft_ = DeadZone(std::clamp(leftTrigger, 0.0f, 1.0f), kTriggerDeadZone);
   padRight_ = DeadZone(std::clamp(rightTrigger, 0.0f, 1.0f), kTriggerDeadZone);
+  if (padX_ != 0 || padY_ != 0 || padLeft_ != 0 || padRight_ != 0) lastDriver_ = Driver::KeysOrPad;
 }
 
 float InputRouter::horizontal() const {

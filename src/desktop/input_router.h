@@ -40,6 +40,11 @@ class InputRouter {
   // frame, before the engine runs it.
   void Flush(InputState& input);
 
+  // What drove last: a finger or mouse press, or a driving key (arrows,
+  // W/A/S/D) or the gamepad's stick or triggers. Pointer at first.
+  enum class Driver { Pointer, KeysOrPad };
+  Driver lastDriver() const { return lastDriver_; }
+
   // The axis values the keyboard and gamepad ask for now.
   float horizontal() const;
   float vertical() const;
@@ -55,6 +60,7 @@ class InputRouter {
   std::deque<std::pair<KeyCode, bool>> keyEvents_;
   float padX_ = 0, padY_ = 0, padLeft_ = 0, padRight_ = 0;
   float sentHorizontal_ = 0, sentVertical_ = 0;
+  Driver lastDriver_ = Driver::Pointer;
 };
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/physics/terrain.h"
+#include "platform/render/surface_textures.h"
 
 namespace vantrel {
 
@@ -45,44 +46,6 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; }
-
-// A tiling picture for a terrain layer, chosen by the words in its name.
-std::shared_ptr<Texture2D> LayerTexture(const std::string& name, int index) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
-  static const Color kPalette[] = {{0.30f, 0.45f, 0.20f, 1},
-                                   {0.35f, 0.34f, 0.33f, 1},
-                                   {0.62f, 0.54f, 0.38f, 1},
-                                   {0.45f, 0.42f, 0.40f, 1}};
-  Color base = kPalette[index % 4];
-  float grain = 0.12f;
-  if (has("grass")) base = {0.28f, 0.46f, 0.18f, 1};
-  if (has("road") || has("asphalt") || has("street"))
-    base = {0.22f, 0.22f, 0.23f, 1}, grain = 0.06f;
-  if (has("sand") || has("beach")) base = {0.76f, 0.68f, 0.48f, 1};
-  if (has("dirt") || has("mud") || has("ground")) base = {0.45f, 0.35f, 0.24f, 1};
-  if (has("rock") || has("stone") || has("cliff")) base = {0.48f, 0.46f, 0.44f, 1}, grain = 0.2f;
-  if (has("snow")) base = {0.92f, 0.94f, 0.97f, 1}, grain = 0.04f;
-  if (has("water")) base = {0.15f, 0.32f, 0.45f, 1}, grain = 0.05f;
-  constexpr int kSize = 64;
-  auto texture = std::make_shared<Texture2D>(kSize, kSize, "terrain layer " + name);
-  uint32_t state = 0x9e3779b9u ^ static_cast<uint32_t>(index * 7919);
-  auto& px = texture->mutablePixels();
-  for (int i = 0; i < kSize * kSize; ++i) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    const float n = (static_cast<float>(state & 0xffff) / 65535.0f - 0.5f) * 2 * grain;
-    const float rgb[3] = {base.r + n, base.g + n, base.b + n};
-    for (int k = 0; k < 3; ++k)
-      px[static_cast<size_t>(i) * 4 + k] =
-          static_cast<uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-    px[static_cast<size_t>(i) * 4 + 3] = 255;
-  }
-  return texture;
-}
 
 struct SunLight {
   Vector3 direction{0.35f, -0.8f, 0.45f};
@@ -602,7 +565,7 @@ SceneRenderer::TerrainMesh& SceneRenderer::MeshFor(const Terrain& terrain) {
     const std::string name = l < static_cast<int>(data->layerNames.size())
                                  ? data->layerNames[static_cast<size_t>(l)]
                                  : "";
-    entry.layers.push_back(LayerTexture(name, l));
+    entry.layers.push_back(SurfaceTextures::TerrainLayer(name, l));
   }
   return entry;
 }
@@ -728,6 +691,14 @@ void SceneRenderer::DrawWorldQuads(const RenderView& view, const std::vector<Wor
 }
 
 void SceneRenderer::DrawParticles(const RenderView& view) {
+  // Smoke and spray take the light of the scene (the sun as on a surface
+  // facing it halfway, plus the ambient), so that they darken at dusk
+  // instead of glowing; additive particles are light themselves.
+  const SunLight sun = FindSun();
+  const Color ambient = RenderSettings::ambientLight;
+  auto lit = [&](float a, float s) { return std::min(1.15f, a + s * 0.55f); };
+  const Color light(lit(ambient.r, sun.color.r), lit(ambient.g, sun.color.g),
+                    lit(ambient.b, sun.color.b), 1);
   for (const ParticleEmitter* emitter : ParticleEmitter::all()) {
     if (!emitter->isActiveAndEnabled() || emitter->particles().empty()) continue;
     if (view.camera) {
@@ -743,7 +714,7 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
     for (const Particle& p : emitter->particles()) {
       const Vector3 at = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
       if (Vector3::Dot(at - view.position, view.forward) < view.nearPlane) continue;
-      quads.push_back({at, p.size, p.color});
+      quads.push_back({at, p.size, emitter->additive ? p.color : p.color * light});
     }
     // Smoke sorts far to near so that its puffs blend in order.
     if (!emitter->additive)
@@ -753,7 +724,9 @@ void SceneRenderer::DrawParticles(const RenderView& view) {
       });
     std::shared_ptr<Texture2D> texture =
         emitter->material ? emitter->material->mainTexture : std::shared_ptr<Texture2D>();
-    DrawBillboards(view, quads, emitter->additive, texture, kParticle);
+    // Additive particles (flames, sparks) glow round like a flare; alpha
+    // blended ones (smoke, spray) show their sprite.
+    DrawBillboards(view, quads, emitter->additive, texture, emitter->additive ? kFlare : kParticle);
   }
 }
 

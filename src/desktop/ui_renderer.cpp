@@ -11,6 +11,7 @@
 
 #include "desktop/font_finder.h"
 #include "desktop/gl_resources.h"
+#include "desktop/rounded_outline.h"
 #include "platform/core/log.h"
 
 namespace vantrel {
@@ -209,6 +210,38 @@ void UiRenderer::DrawUiCommand(ImDrawList& list, GlCache& cache, const UIDrawCom
     // The group opacity is in the command's colour; runs keep their own.
     for (TextRun& r : runs) r.color.a *= cmd.color.a;
     DrawText(list, frame, w, h, runs, cmd.pixelsPerUnit, cmd.alignment, true);
+    return;
+  }
+
+  // Rounded panels are drawn as their shape at the size they have on the
+  // screen: a stretched picture would show its corner pixels as steps.
+  if (!cmd.texture && cmd.sprite && cmd.sprite->cornerRadius > 0 &&
+      !(cmd.filled && cmd.fillMethod == 2)) {
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    const float f = cmd.filled ? std::clamp(cmd.fillAmount, 0.0f, 1.0f) : 1.0f;
+    // A horizontal or vertical fill cuts the shape, as it cuts a picture.
+    float& fillEnd =
+        cmd.fillMethod == 0 ? (cmd.fillOrigin == 0 ? u1 : u0) : (cmd.fillOrigin == 0 ? v1 : v0);
+    if (cmd.filled) fillEnd = cmd.fillOrigin == 0 ? f : 1 - f;
+    const float w = std::hypot(br.x - bl.x, br.y - bl.y), h = std::hypot(tl.x - bl.x, tl.y - bl.y);
+    const ImU32 color = ToImColor(cmd.color);
+    if (w > 0 && h > 0 && u1 > u0 && v1 > v0 && (color >> IM_COL32_A_SHIFT) != 0) {
+      std::vector<ImVec2> points;
+      for (const Vector2& q :
+           RoundedOutline(w, h, cmd.sprite->cornerRadius * 0.5f * std::min(w, h))) {
+        const float x = std::clamp(q.x, u0 * w, u1 * w), y = std::clamp(q.y, v0 * h, v1 * h);
+        points.push_back(at(x / w, y / h));
+      }
+      // ImGui feathers the outside of clockwise outlines (on a screen whose
+      // y runs down): turn the outline that way if the quad mirrored it.
+      float area = 0;
+      for (size_t i = 0; i < points.size(); ++i) {
+        const ImVec2 a = points[i], b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+      }
+      if (area < 0) std::reverse(points.begin(), points.end());
+      list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), color);
+    }
     return;
   }
 

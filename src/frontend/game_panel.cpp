@@ -15,12 +15,25 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/preferences.h"
+#include "platform/ui/ui.h"
 #include "state/config.h"
 
 namespace vantrel {
 
 GamePanel* GamePanel::Live() {
   return dynamic_cast<GamePanel*>(UIManager::instance().LivePanel(kTypeName));
+}
+
+void GamePanel::SetHoldButtonsShown(bool shown) {
+  if (shown == holdShown_) return;
+  holdShown_ = shown;
+  for (const Ref<GameButton>* button : {&leftBtn, &rightBtn, &frontBtn, &backBtn}) {
+    GameButton* b = button->get();
+    if (!b) continue;
+    CanvasGroup* group = b->GetComponent<CanvasGroup>();
+    if (!group) group = b->gameObject().AddComponent<CanvasGroup>();
+    group->alpha = shown ? 1.0f : 0.0f;
+  }
 }
 
 void GamePanel::Forward(float force) {

@@ -53,7 +53,15 @@ class GamePanel : public BasePanel {
   // The live in-game panel, or null.
   static GamePanel* Live();
 
+  // The four hold buttons are for touch screens: a front end with a
+  // keyboard or gamepad hides them while those drive. Hidden, they are
+  // only see-through and still take a press, so that the touch that brings
+  // them back also works them. They show unless told otherwise.
+  void SetHoldButtonsShown(bool shown);
+  bool holdButtonsShown() const { return holdShown_; }
+
  private:
+  bool holdShown_ = true;
   void WireHold(const Ref<GameButton>& button, std::function<void()> down,
                 std::function<void()> up);
 };

@@ -1,5 +1,6 @@
 #include "frontend/sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -8,16 +9,26 @@ namespace vantrel {
 
 namespace {
 constexpr int kSize = 64;
+constexpr float kPanelCorner = 0.25f;  // of the half-size
 
 // Paints a texture from a function of the pixel centre in -1..1 that gives
 // a colour (alpha 0 leaves it clear).
 std::shared_ptr<Texture2D> Paint(const std::string& name,
                                  const std::function<Color(float, float)>& fn) {
   auto tex = std::make_shared<Texture2D>(kSize, kSize, name);
+  // Four samples a pixel, so that the shapes' edges are covered in part
+  // rather than stepped; colours are weighted by their cover.
+  constexpr float kOffsets[2] = {0.25f, 0.75f};
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      const float u = (x + 0.5f) / kSize * 2 - 1, v = (y + 0.5f) / kSize * 2 - 1;
-      tex->SetPixel(x, y, fn(u, v));
+      float r = 0, g = 0, b = 0, a = 0;
+      for (float oy : kOffsets)
+        for (float ox : kOffsets) {
+          const float u = (x + ox) / kSize * 2 - 1, v = (y + oy) / kSize * 2 - 1;
+          const Color c = fn(u, v);
+          r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+        }
+      tex->SetPixel(x, y, a > 0 ? Color(r / a, g / a, b / a, a / 4) : Color::clear());
     }
   return tex;
 }
@@ -30,10 +41,15 @@ std::shared_ptr<Texture2D> Make(const std::string& name) {
   const Color white = Color::white();
   if (name == "panel")
     return Paint(name, [&](float u, float v) {
-      // A rounded rectangle: corners of radius 0.25.
-      const float r = 0.25f, ex = std::max(0.0f, std::fabs(u) - (1 - r)),
+      // A rounded rectangle: corners of radius kPanelCorner, the edge
+      // covered by the part of its pixel inside, so that even stretched the
+      // picture shows no steps.
+      const float r = kPanelCorner, ex = std::max(0.0f, std::fabs(u) - (1 - r)),
                   ey = std::max(0.0f, std::fabs(v) - (1 - r));
-      return ex * ex + ey * ey <= r * r ? white : Color::clear();
+      const float outside = std::sqrt(ex * ex + ey * ey) - r;  // < 0 inside the corner arc
+      const float pixel = 2.0f / kSize;
+      const float cover = std::clamp(0.5f - outside / pixel, 0.0f, 1.0f);
+      return Color(1, 1, 1, cover);
     });
   if (name == "circle")
     return Paint(name, [&](float u, float v) { return Disc(u, v, 0.95f, white); });
@@ -117,6 +133,7 @@ std::shared_ptr<Sprite> GeneratedSprite(const std::string& name) {
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
   auto sprite = MakeSprite(name, Make(name));
+  if (name == "panel") sprite->cornerRadius = kPanelCorner;
   cache[name] = sprite;
   return sprite;
 }

@@ -312,7 +312,11 @@ void CamGarage::StepSpin() {
 void CamGarage::ChangeSmokeColor(Color smokecolor) {
   const Color dark = Utils::DarkFromColor(smokecolor, 0.35f);
   for (const Ref<ParticleEmitter>& smoke : SmokeParticles)
-    if (ParticleEmitter* p = smoke.get()) p->startColor = Utils::RandomFrom2Color(smokecolor, dark);
+    if (ParticleEmitter* p = smoke.get()) {
+      p->startColor = Utils::RandomFrom2Color(smokecolor, dark);
+      // Each puff then darkens on its own towards the dark form.
+      p->startColorBlend = dark;
+    }
 }
 
 void CamGarage::ChangeTire(int tire) {

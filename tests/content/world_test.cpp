@@ -20,6 +20,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/terrain.h"
+#include "platform/render/render.h"
+#include "platform/render/surface_textures.h"
 #include "platform/services/traffic.h"
 
 namespace vantrel {
@@ -310,4 +312,60 @@ TEST(WorldFallbackTest, ABrokenCityFileStillBuildsGroundToDriveOn) {
 }
 
 }  // namespace
+// The road meshes lay their picture across the road (u 0 on one edge, 1 on
+// the other) and along it, so the markings follow the streets: the middle
+// between a strip's edge vertices is on the road's centre line, where the
+// street picture has its dashed line and the course picture its kerbs at
+// the edges.
+TEST_F(WorldTest, RoadTextureCoordinatesPutTheMarkingsAlongTheRoads) {
+  const CityModel model(CityLayoutData(), TrackSpots());
+  struct Check {
+    const char* object;
+    int subMesh;
+    std::shared_ptr<Texture2D> picture;
+    bool course;
+  };
+  for (const Check& c : {Check{"Streets", 2, SurfaceTextures::StreetRoad(), false},
+                         Check{nullptr, 0, SurfaceTextures::CourseRoad(), true}}) {
+    const CityRoad* course = nullptr;
+    for (const CityRoad& road : model.roads())
+      if (road.course && road.surface != kSurfaceDirt && !course) course = &road;
+    ASSERT_NE(course, nullptr);
+    GameObject* go = GameObject::Find(c.object ? c.object : course->name);
+    ASSERT_NE(go, nullptr);
+    const Renderer* renderer = go->GetComponent<Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_GT(renderer->materials.size(), static_cast<size_t>(c.subMesh));
+    EXPECT_EQ(renderer->materials[static_cast<size_t>(c.subMesh)]->mainTexture, c.picture);
+    const Mesh& mesh = *renderer->mesh();
+    const SubMesh run = mesh.GetSubMesh(c.subMesh);
+    ASSERT_GT(run.indexCount, 0u);
+    const uint32_t first = mesh.triangles[run.indexStart];
+    int pairs = 0;
+    for (uint32_t v = first; v + 1 < mesh.vertices.size() && pairs < 400; ++v) {
+      if (mesh.uv[v].x != 0 || mesh.uv[v + 1].x != 1) continue;
+      ++pairs;
+      const Vector3 mid = (mesh.vertices[v] + mesh.vertices[v + 1]) * 0.5f;
+      float nearest = Mathf::Infinity, width = 0;
+      for (const CityRoad& road : model.roads()) {
+        if (road.course != c.course) continue;
+        const float d = PolylineDistance({mid.x, mid.z}, road.path);
+        if (d < nearest) nearest = d, width = road.width;
+      }
+      EXPECT_LT(nearest, 0.05f) << "u = 0.5 is off the centre line at " << mid.x << ", " << mid.z;
+      const Vector3 across = mesh.vertices[v + 1] - mesh.vertices[v];
+      EXPECT_NEAR(std::hypot(across.x, across.z), width, 0.05f);
+    }
+    EXPECT_GT(pairs, 10);
+  }
+  // The pictures themselves: a dash in the street's middle, a red kerb
+  // block at the course's edge.
+  const Texture2D& street = *SurfaceTextures::StreetRoad();
+  const Color dash = street.GetPixel(street.width() / 2, 2);
+  EXPECT_GT(dash.r + dash.g + dash.b, 2.0f);
+  const Texture2D& kerbs = *SurfaceTextures::CourseRoad();
+  EXPECT_GT(kerbs.GetPixel(1, 1).r, 0.6f);
+  EXPECT_LT(kerbs.GetPixel(1, 1).g, 0.3f);
+}
+
 }  // namespace vantrel

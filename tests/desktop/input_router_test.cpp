@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 namespace vantrel {
 namespace {
 
@@ -146,4 +149,64 @@ TEST_F(InputRouterTest, GamepadSticksAndTriggersWithDeadZones) {
 }
 
 }  // namespace
+// What drove last decides whether the touch buttons show: presses bring
+// them, driving keys and a live gamepad take them away, and neither other
+// keys nor a resting stick change anything.
+struct DriverCase {
+  const char* name;
+  std::function<void(InputRouter&)> act;
+  InputRouter::Driver from;
+  InputRouter::Driver expected;
+};
+
+void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
+
+class InputRouterDriverTest : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(InputRouterDriverTest, TheLastDriverFollowsWhatWasUsed) {
+  const DriverCase& c = GetParam();
+  InputRouter router;
+  if (c.from == InputRouter::Driver::KeysOrPad) {
+    router.Key(KeyCode::W, true);
+    router.Key(KeyCode::W, false);
+  }
+  ASSERT_EQ(router.lastDriver(), c.from);
+  c.act(router);
+  EXPECT_EQ(router.lastDriver(), c.expected) << c.name;
+}
+
+using D = InputRouter::Driver;
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, InputRouterDriverTest,
+    ::testing::Values(DriverCase{"arrow key", [](InputRouter& r) { r.Key(KeyCode::UpArrow, true); },
+                                 D::Pointer, D::KeysOrPad},
+                      DriverCase{"letter key", [](InputRouter& r) { r.Key(KeyCode::A, true); },
+                                 D::Pointer, D::KeysOrPad},
+                      DriverCase{"lights key", [](InputRouter& r) { r.Key(KeyCode::L, true); },
+                                 D::Pointer, D::Pointer},
+                      DriverCase{"stick", [](InputRouter& r) { r.Gamepad(0.8f, 0, 0, 0); },
+                                 D::Pointer, D::KeysOrPad},
+                      DriverCase{"trigger", [](InputRouter& r) { r.Gamepad(0, 0, 0, 0.9f); },
+                                 D::Pointer, D::KeysOrPad},
+                      DriverCase{"stick at rest",
+                                 [](InputRouter& r) { r.Gamepad(0.05f, -0.05f, 0, 0); }, D::Pointer,
+                                 D::Pointer},
+                      DriverCase{"mouse press",
+                                 [](InputRouter& r) {
+                                   r.PointerDown(0, {10, 10});
+                                 },
+                                 D::KeysOrPad, D::Pointer},
+                      DriverCase{"finger press",
+                                 [](InputRouter& r) {
+                                   r.PointerDown(3, {10, 10});
+                                 },
+                                 D::KeysOrPad, D::Pointer},
+                      DriverCase{"mouse move while up",
+                                 [](InputRouter& r) {
+                                   r.PointerMove(0, {10, 10});
+                                 },
+                                 D::KeysOrPad, D::KeysOrPad},
+                      DriverCase{"key released", [](InputRouter& r) { r.Key(KeyCode::W, false); },
+                                 D::KeysOrPad, D::KeysOrPad}));
+
 }  // namespace vantrel

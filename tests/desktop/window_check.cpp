@@ -26,6 +26,8 @@
 #include "controls/player_move.h"
 #include "desktop/desktop_front_end.h"
 #include "desktop/png_reader.h"
+#include "frontend/game_button.h"
+#include "frontend/game_panel.h"
 #include "frontend/ui_builder.h"
 #include "frontend/ui_manager.h"
 #include "garage/cam_garage.h"
@@ -588,6 +590,84 @@ TEST(DesktopCommandTest, ScriptRunsInTheWindowWithItsOwnCommands) {
   EXPECT_GT(VariedShare(png.rgba), 0.05);
 }
 
+// The home screen at 1920 x 1080, well over its 800 x 480 design: the PLAY
+// button's rounded corner is drawn at that size, so along its arc every
+// row's edge sits where a circle puts it, within a fraction of a pixel, with
+// partly covered pixels on the way (a small picture stretched this far
+// would show its pixels as steps, or as blurred blocks off the arc).
+TEST(DesktopCommandTest, RoundedCornersAreSmoothAtFullHd) {
+  if (!DesktopFrontEnd::DisplayAvailable()) GTEST_SKIP() << "no display";
+  const fs::path dir = WorkDir("rounded-corners");
+  const fs::path shot = dir / "home.png";
+  {
+    std::ofstream script(dir / "home.vds");
+    script << "seconds 1.5\nscreenshot \"" << shot.string() << "\"\n";
+  }
+  ASSERT_EQ(RunVantrel("--script \"" + (dir / "home.vds").string() + "\" --data-dir \"" +
+                       (dir / "data").string() + "\" --language en --screen 1920x1080 > \"" +
+                       (dir / "out.txt").string() + "\""),
+            0);
+  const auto png = testing::ReadPngFile(shot.string());
+  ASSERT_EQ(png.error, "");
+  ASSERT_EQ(png.width, 1920);
+  ASSERT_EQ(png.height, 1080);
+  auto px = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * png.width + x) * 4;
+    return Vector3(png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]);
+  };
+  // The PLAY button is the orange in the middle of the screen (the coin's
+  // rim at the top is orange too): its box.
+  int minX = png.width, minY = png.height, maxX = -1, maxY = -1;
+  for (int y = png.height / 4; y < png.height * 3 / 4; ++y)
+    for (int x = png.width / 4; x < png.width * 3 / 4; ++x) {
+      const Vector3 c = px(x, y);
+      if (c.x > 200 && c.y > 110 && c.y < 170 && c.z < 70) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+    }
+  ASSERT_GT(maxX - minX, 300) << "no PLAY button in the picture";
+  const float height = static_cast<float>(maxY - minY + 1);
+  const Vector3 fill = px((minX + maxX) / 2, (minY + maxY) / 2);
+  // Each row of the top-left corner: how far the edge is from the box's
+  // left side, from the share of each pixel the button covers.
+  const int reach = static_cast<int>(height * 0.2f);
+  std::vector<float> inset;
+  int partial = 0;
+  for (int y = minY; y < minY + reach; ++y) {
+    const Vector3 back = px(minX - 3, y);  // the screen just left of the button
+    const Vector3 span = fill - back;
+    float uncovered = 0;
+    for (int x = minX; x < minX + reach; ++x) {
+      const float cover = std::clamp(
+          Vector3::Dot(px(x, y) - back, span) / std::max(1.0f, span.sqrMagnitude()), 0.0f, 1.0f);
+      uncovered += 1 - cover;
+      if (cover > 0.15f && cover < 0.85f) ++partial;
+    }
+    inset.push_back(uncovered);
+  }
+  EXPECT_GE(partial, reach / 2) << "the corner's edge has no partly covered pixels";
+  // The circle that fits the arc best, from the inset of rows across the
+  // middle of the arc (where the edge runs between 30 and 60 degrees).
+  float bestRadius = 0, bestError = Mathf::Infinity;
+  for (float r = 4; r < reach; r += 0.05f) {
+    float worst = 0;
+    int rows = 0;
+    for (int i = 0; i < static_cast<int>(inset.size()); ++i) {
+      const float dy = r - (i + 0.5f);
+      if (dy < r * 0.5f || dy > r * 0.87f) continue;
+      worst = std::max(worst,
+                       std::fabs(inset[static_cast<size_t>(i)] - (r - std::sqrt(r * r - dy * dy))));
+      ++rows;
+    }
+    if (rows >= 4 && worst < bestError) bestError = worst, bestRadius = r;
+  }
+  ASSERT_GT(bestRadius, 0);
+  EXPECT_GT(bestRadius, height * 0.08f) << "the corner is barely rounded";
+  EXPECT_LT(bestError, 0.6f) << "the corner's edge strays from its arc: steps (radius "
+                             << bestRadius << " px)";
+}
+
 // The window's drag commands in the showroom's paint view: a mouse drag and
 // a finger drag each paint one stroke of a dab a frame on the car body.
 TEST(DesktopCommandTest, ScriptDragsOfTheMouseAndAFingerPaintTheCar) {
@@ -632,6 +712,33 @@ TEST(DesktopCommandTest, ScriptDragsOfTheMouseAndAFingerPaintTheCar) {
 // Two fingers hold the forward and the right hold buttons at once, through
 // SDL's touch events: the car both speeds up and steers. A finger lifted
 // leaves its number to the next finger that goes down.
+// On the desktop the touch buttons go while keys drive and come back with
+// a press (of the mouse, anywhere).
+TEST_F(DesktopWindowTest, HoldButtonsHideWhileKeysDriveAndShowOnAPress) {
+  PlayFromHome();
+  Seconds(0.5f);
+  GamePanel* panel = GamePanel::Live();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->holdButtonsShown()) << "the click on Play was a press";
+  GameObject* left = panel->leftBtn ? &panel->leftBtn->gameObject() : nullptr;
+  ASSERT_NE(left, nullptr);
+  EXPECT_FLOAT_EQ(GroupAlpha(*left), 1);
+
+  PushKey(SDL_SCANCODE_W, true);
+  Frames(2);
+  PushKey(SDL_SCANCODE_W, false);
+  Frames(2);
+  EXPECT_FALSE(panel->holdButtonsShown());
+  EXPECT_FLOAT_EQ(GroupAlpha(*left), 0) << "the left button still shows while a key drives";
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, {5, 5});
+  Frames(1);
+  PushMouse(SDL_MOUSEBUTTONUP, {5, 5});
+  Frames(1);
+  EXPECT_TRUE(panel->holdButtonsShown());
+  EXPECT_FLOAT_EQ(GroupAlpha(*left), 1);
+}
+
 TEST_F(DesktopWindowTest, TwoFingersHoldForwardAndRightAtOnce) {
   PlayFromHome();
   Seconds(0.5f);

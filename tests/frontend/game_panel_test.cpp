@@ -10,6 +10,7 @@
 #include "car/car_physics.h"
 #include "content/content.h"
 #include "frontend/brawn_panel.h"
+#include "frontend/game_button.h"
 #include "frontend/game_scene.h"
 #include "frontend/get_fuel_panel.h"
 #include "frontend/pause_panel.h"
@@ -19,6 +20,7 @@
 #include "platform/core/time.h"
 #include "platform/services/ad_service.h"
 #include "platform/store/preferences.h"
+#include "platform/ui/ui.h"
 #include "state/brawn_manager.h"
 #include "support/engine_fixture.h"
 
@@ -198,4 +200,26 @@ TEST_F(GamePanelTest, HomeRestoresTimeBeforeItsLoadingStep) {
 }
 
 }  // namespace
+// The touch buttons hide for keys and pads but stay pressable, so that the
+// touch that shows them again also drives.
+TEST_F(GamePanelTest, HiddenHoldButtonsAreSeeThroughAndStillPressable) {
+  Load();
+  EXPECT_TRUE(panel->holdButtonsShown()) << "shown until a front end says otherwise";
+  const std::vector<GameButton*> buttons = {panel->leftBtn.get(), panel->rightBtn.get(),
+                                            panel->frontBtn.get(), panel->backBtn.get()};
+  for (GameButton* b : buttons) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(GroupAlpha(b->gameObject()), 1.0f);
+  }
+  panel->SetHoldButtonsShown(false);
+  EXPECT_FALSE(panel->holdButtonsShown());
+  for (GameButton* b : buttons) {
+    EXPECT_FLOAT_EQ(GroupAlpha(b->gameObject()), 0.0f) << b->gameObject().name();
+    EXPECT_TRUE(b->gameObject().activeInHierarchy()) << "a hidden button still takes a press";
+    EXPECT_TRUE(GroupBlocksRaycasts(b->gameObject()));
+  }
+  panel->SetHoldButtonsShown(true);
+  for (GameButton* b : buttons) EXPECT_FLOAT_EQ(GroupAlpha(b->gameObject()), 1.0f);
+}
+
 }  // namespace vantrel

@@ -68,6 +68,13 @@ void ParticleEmitter::Spawn() {
   p.lifetime = std::max(startLifetime, 1e-4f);
   p.startSize = startSize;
   p.startColor = startColor;
+  if (startColorBlend) {
+    uint32_t h = ++spawned_ * 2654435761u;
+    h = (h ^ (h >> 15)) * 2246822519u;
+    h ^= h >> 13;
+    p.startColor =
+        Color::Lerp(startColor, *startColorBlend, static_cast<float>(h & 0xffffu) / 65535.0f);
+  }
   Refresh(p);
   particles_.push_back(p);
 }

@@ -1,13 +1,16 @@
 // Particle emitters (tire smoke, water spray, exhaust) simulated on the CPU
 // in Update, on scaled time, so that a paused game freezes its smoke and
 // headless tests can count particles. The back end draws each particle as a
-// camera-facing square of `size` metres in its `color`.
+// camera-facing sprite of `size` metres in its `color` (the material's
+// texture, or a soft round spot), lit by the scene unless it is additive,
+// which glows.
 //
 // Every random draw goes through Random, so a seeded run replays exactly.
 //
 // Threading: main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +55,11 @@ class ParticleEmitter : public Component {
   std::optional<float> endSize;
   // The colour of new particles (the tire smoke colour).
   Color startColor = Color::white();
+  // When set, each new particle's start colour lies at its own fraction
+  // (0..1) of the way from startColor to this one. The fractions come from
+  // the emitter's own hash sequence, not from Random, so that a blend
+  // leaves every other draw of a seeded run where it was.
+  std::optional<Color> startColorBlend;
   // Tint reached linearly at the end of life, multiplied with the start
   // colour: (1, 1, 1, 0) fades out whatever the start colour.
   Color endColor = Color::white();
@@ -93,7 +101,8 @@ class ParticleEmitter : public Component {
   void Refresh(Particle& p) const;
 
   std::vector<Particle> particles_;
-  float pending_ = 0;  // fractional particles owed by the rates
+  float pending_ = 0;     // fractional particles owed by the rates
+  uint32_t spawned_ = 0;  // particles made so far: the blend sequence's position
   Vector3 lastPosition_;
   bool hasLastPosition_ = false;
 };

@@ -19,7 +19,25 @@ Texture2D::Texture2D(int width, int height, const std::string& name)
       name_(name),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
 
+Texture2D::Texture2D(int width, int height, const std::string& name, Painter paint)
+    : width_(std::max(1, width)), height_(std::max(1, height)), name_(name) {
+  if (paint) {
+    painter_ = std::move(paint);
+  } else {
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+  }
+}
+
+void Texture2D::Realize() const {
+  if (!painter_) return;
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+  const Painter paint = std::move(painter_);
+  painter_ = nullptr;
+  paint(pixels_);
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
+  Realize();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const size_t i =
@@ -30,6 +48,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Realize();
   const size_t i =
       (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   pixels_[i] = ToByte(c.r);
@@ -40,6 +59,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 void Texture2D::Fill(Color c) {
+  Realize();
   const uint8_t rgba[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgba[i % 4];
   ++version_;

@@ -431,6 +431,40 @@ class ParticleTest : public RenderTest {
   ParticleEmitter* emitter_ = nullptr;
 };
 
+// Smoke tinted towards its dark form: each puff has its own shade between
+// the two colours, and the blend takes nothing from the shared generator,
+// so that a seeded run draws the same numbers with or without it.
+TEST_F(ParticleTest, AColourBlendShadesEachPuffWithoutDrawingFromRandom) {
+  const Color pink(1, 0.4f, 0.6f, 1), dark(0.35f, 0.14f, 0.21f, 1);
+  emitter_->startColor = pink;
+  emitter_->startColorBlend = dark;
+  emitter_->startLifetime = 100;
+  Random::InitState(11);
+  emitter_->Emit(40);
+  const float withBlend = Random::value();
+
+  ParticleEmitter* plain = GameObject::Create("Plain")->AddComponent<ParticleEmitter>();
+  plain->startColor = pink;
+  Random::InitState(11);
+  plain->Emit(40);
+  EXPECT_EQ(Random::value(), withBlend) << "the blend drew from Random";
+
+  float lowest = 1, highest = 0;
+  for (const Particle& p : emitter_->particles()) {
+    // On the line from the colour to its dark form: t from the red channel.
+    const float t = (pink.r - p.startColor.r) / (pink.r - dark.r);
+    EXPECT_GE(t, -1e-3f);
+    EXPECT_LE(t, 1 + 1e-3f);
+    EXPECT_NEAR(p.startColor.g, pink.g + (dark.g - pink.g) * t, 2e-3f);
+    EXPECT_NEAR(p.startColor.b, pink.b + (dark.b - pink.b) * t, 2e-3f);
+    lowest = std::min(lowest, t);
+    highest = std::max(highest, t);
+  }
+  EXPECT_LT(lowest, 0.2f) << "some puffs near the colour itself";
+  EXPECT_GT(highest, 0.8f) << "some near the dark form";
+  for (const Particle& p : plain->particles()) EXPECT_EQ(p.startColor, pink);
+}
+
 TEST_F(ParticleTest, EmitsAtItsRateOnScaledTimeAndRetiresOldParticles) {
   Time::setTimeScale(0);
   Run(20);

@@ -11,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/terrain.h"
 #include "platform/render/particles.h"
+#include "platform/render/surface_textures.h"
 
 namespace vantrel {
 namespace {
@@ -36,6 +37,26 @@ constexpr float kHoldSpin = 0.2f;
 
 const char* const kWheelNames[VehicleController::kWheelCount] = {"WheelFL", "WheelFR", "WheelRL",
                                                                  "WheelRR"};
+// Each puff takes its own shade between the smoke colour and its dark form
+// (the colour at 35 %), so that a cloud of one colour still has depth.
+void TintSmoke(ParticleEmitter& smoke, Color color) {
+  smoke.startColor = color;
+  smoke.startColorBlend = Color(Mathf::Clamp01(color.r * 0.35f), Mathf::Clamp01(color.g * 0.35f),
+                                Mathf::Clamp01(color.b * 0.35f), 1);
+}
+
+// The puffs' soft round sprite, alpha blended.
+std::shared_ptr<Material> SmokeMaterial() {
+  static const std::shared_ptr<Material> material = [] {
+    auto m = std::make_shared<Material>("TireSmoke", Material::Shader::Transparent);
+    m->mainTexture = SurfaceTextures::SmokePuff();
+    return m;
+  }();
+  return material;
+}
+
+constexpr float kSmokeRise = 0.3f;  // metres above the contact where smoke starts
+
 const char* const kSmokeNames[VehicleController::kWheelCount] = {"SmokeFL", "SmokeFR", "SmokeRL",
                                                                  "SmokeRR"};
 
@@ -123,7 +144,7 @@ void VehicleController::ApplyTuning(const VehicleTuning& preset) {
   }
   if (centreApplied_) ApplyMassAndCentre();
   for (auto& r : rig_)
-    if (ParticleEmitter* smoke = r.smoke.get()) smoke->startColor = smokeColor_;
+    if (ParticleEmitter* smoke = r.smoke.get()) TintSmoke(*smoke, smokeColor_);
 }
 
 // The centre of mass sits below the colliders' centre, as a car's does; it
@@ -154,17 +175,20 @@ void VehicleController::BuildRig() {
       smoke = smokeAt->gameObject().AddComponent<ParticleEmitter>();
       smoke->emitting = false;
       smoke->rateOverTime = 30;
-      smoke->startLifetime = 1.2f;
+      // Puffs that start at the tire's size and billow to a car's width,
+      // lingering long enough to be seen beside a sliding car.
+      smoke->startLifetime = 2.0f;
       smoke->startSpeed = 0.8f;
-      smoke->startSize = 0.5f;
-      smoke->endSize = 2.0f;
+      smoke->startSize = 1.1f;
+      smoke->endSize = 4.0f;
       smoke->endColor = Color(1, 1, 1, 0);
       smoke->angle = 40;
       smoke->maxParticles = 120;
+      smoke->material = SmokeMaterial();
       // Puffs rise: the emitter's +Z points up.
       smokeAt->setLocalRotation(Quaternion::Euler(-90, 0, 0));
     }
-    smoke->startColor = smokeColor_;
+    TintSmoke(*smoke, smokeColor_);
     r.smoke = smoke;
   }
   Transform* exhaustAt = FindOrCreateChild(car, "Exhaust");
@@ -210,7 +234,7 @@ void VehicleController::Start() {
 void VehicleController::SetTireSmokeColor(Color color) {
   smokeColor_ = color;
   for (auto& r : rig_)
-    if (ParticleEmitter* smoke = r.smoke.get()) smoke->startColor = color;
+    if (ParticleEmitter* smoke = r.smoke.get()) TintSmoke(*smoke, color);
 }
 
 void VehicleController::SetTireModel(int tireNumber) {
@@ -640,7 +664,9 @@ void VehicleController::UpdateEffects() {
                                        std::fabs(w.forwardSlip) > tuning_.smokeSlip);
       // The contact is where the physics has the wheel; the smoke goes
       // where the car is drawn, which may be blended between steps.
-      if (w.grounded) smoke->transform().setPosition(DrawnPoint(w.contactPoint));
+      // The puffs start at the hub's height, clear of the road surface.
+      if (w.grounded)
+        smoke->transform().setPosition(DrawnPoint(w.contactPoint) + Vector3(0, kSmokeRise, 0));
     }
   }
   if (ParticleEmitter* flame = exhaust_.get())
