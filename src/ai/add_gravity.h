@@ -9,6 +9,8 @@
 
 namespace vantrel {
 
+class Rigidbody;
+
 class AddGravity : public Component {
  public:
   // The extra acceleration, m/s² straight down.
@@ -16,6 +18,16 @@ class AddGravity : public Component {
 
   // Every physics step, unless the body is kinematic (or missing).
   void FixedUpdate() override;
+
+  // The body is looked up once at start; a body made later (AddRigidbody
+  // makes one on contact) is handed over here. A city holds a few hundred
+  // props, so a component search per prop and step would cost more than
+  // the rest of their physics.
+  void Start() override;
+  void UseBody(Rigidbody* body);
+
+ private:
+  Ref<Rigidbody> body_;
 };
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #include "ai/add_rigidbody.h"
 
+#include "ai/add_gravity.h"
 #include "platform/physics/physics.h"
 
 namespace vantrel {
@@ -14,6 +15,7 @@ void AddRigidbody::OnTriggerEnter(Collider& other) {
   body->setDrag(1);
   body->setAngularDrag(2);
   body->setFreezeRotationY(true);
+  if (auto* gravity = GetComponent<AddGravity>()) gravity->UseBody(body);
   Destroy(&gameObject(), kLifetime);
 }
 

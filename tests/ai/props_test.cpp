@@ -111,6 +111,31 @@ TEST_F(PropsTest, AddRigidbodyGivesOneBodyOnThePlayersTouchAndGoesFiveSecondsLat
   EXPECT_FALSE(ref);
 }
 
+TEST_F(PropsTest, ABodyMadeOnContactGetsTheExtraPullToo) {
+  GameObject* prop = GameObject::Create("Crate");
+  prop->transform().setPosition({0, 20, 0});
+  prop->AddComponent<BoxCollider>()->setSize({0.6f, 0.6f, 0.6f});
+  auto* shell = prop->AddComponent<BoxCollider>();
+  shell->setSize({0.8f, 0.8f, 0.8f});
+  shell->setIsTrigger(true);
+  prop->AddComponent<AddRigidbody>();
+  prop->AddComponent<AddGravity>();
+  RunFrames(2);  // the extra pull has looked for a body and found none
+
+  GameObject* car = Mover(kPlayerLayer, {10, 20, 0});
+  RunFrames(1);
+  car->GetComponent<Rigidbody>()->setPosition({0, 20, 0});
+  RunFrames(2);
+  Rigidbody* body = prop->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  car->GetComponent<Rigidbody>()->setPosition({10, 20, 0});
+  body->setUseGravity(false);
+  body->setDrag(0);
+  body->setVelocity(Vector3::zero());
+  RunSeconds(0.5f);
+  EXPECT_NEAR(body->velocity().y, -4, 0.3f);
+}
+
 TEST_F(PropsTest, AKnockedPropTumblesButNeverSpinsFlat) {
   GameObject* prop = GameObject::Create("Cone");
   prop->transform().setPosition({0, 0.5f, 0});
