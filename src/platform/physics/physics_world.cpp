@@ -327,7 +327,11 @@ void PhysicsImpl::AddToWorld(PhysicsBody* body) {
       else
         b->setGravity(gravity);
     } else {
-      b->forceActivationState(DISABLE_DEACTIVATION);
+      // A kinematic body may sleep: Bullet lets it once it has stood still
+      // for its deactivation time, and then skips its per-step pose and
+      // bounds work (a city's few hundred standing props cost more than the
+      // rest of its physics otherwise). Moving it wakes it (SyncRigid).
+      b->forceActivationState(ACTIVE_TAG);
     }
   } else {
     world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -705,6 +709,7 @@ void PhysicsImpl::SyncRigid(PhysicsBody* body, bool applyMoves) {
     // step's motion, so the body pushes; a Transform change teleports.
     b->setWorldTransform(pose);
     if (!moved) b->setInterpolationWorldTransform(pose);
+    b->activate(true);
   }
   world.updateSingleAabb(b);
   body->lastPosition = p;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/application.h"
 #include "platform/core/time.h"
 
 namespace vantrel {
@@ -123,8 +124,10 @@ void SkidMarks::Rebuild() {
 
 void SkidMarks::Update() {
   Simulate(Time::deltaTime());
-  // The renderer beside draws the mesh as it stands after this frame.
-  mesh();
+  // The renderer beside draws the mesh as it stands after this frame. Without
+  // a window nothing draws it, and rebuilding it every frame cost a headless
+  // run about 5 % of its time; mesh() still brings it up to date on demand.
+  if (!Application::isHeadless()) mesh();
 }
 
 }  // namespace vantrel
