@@ -355,7 +355,10 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
   SetColor3(mesh_.Uniform("uSunColor"), sun.color, kSunGain);
   SetColor3(mesh_.Uniform("uAmbient"), RenderSettings::ambientLight, kAmbientGain);
   glUniform3f(mesh_.Uniform("uCamPos"), view.position.x, view.position.y, view.position.z);
-  glUniform1i(mesh_.Uniform("uFog"), RenderSettings::fog ? 1 : 0);
+  // Haze is air between the eye and a distant thing; a map camera looking
+  // straight down from hundreds of metres up would see only haze.
+  const bool fog = RenderSettings::fog && !(view.camera && view.camera->orthographic);
+  glUniform1i(mesh_.Uniform("uFog"), fog ? 1 : 0);
   SetColor3(mesh_.Uniform("uFogColor"), RenderSettings::fogColor);
   const float fogEnd =
       RenderSettings::fogEndDistance > 0 ? RenderSettings::fogEndDistance : view.farPlane;

@@ -20,9 +20,11 @@
 #include "app/game_session.h"
 #include "desktop/desktop_front_end.h"
 #include "desktop/scene_renderer.h"
+#include "hud/map_gui.h"
 #include "missions/manage_mission.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "state/config.h"
@@ -292,6 +294,30 @@ TEST_F(DesktopLookTest, BuildingEdgesAgainstTheSkyAreSmoothed) {
     EXPECT_LE(share, c.mostStepShare) << "hard steps in " << steps << " of " << columns;
     EXPECT_GE(share, c.leastStepShare) << "hard steps in " << steps << " of " << columns;
   }
+}
+
+// The minimap's picture is the city seen from high above through an
+// orthographic camera: grass, streets and water must show in it, not the
+// distance haze that a driving view puts on far things (with haze, the
+// whole picture was one washed-out colour).
+TEST_F(DesktopLookTest, TheMapPictureShowsTheCityNotHaze) {
+  ASSERT_TRUE(session_->engine().LoadSceneNow("FreeFlight"));
+  Frames(30);
+  MapGui* map = FindObjectOfType<MapGui>();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->mapTarget && map->mapTarget->readback);
+  const Texture2D& picture = *map->mapTarget->readback;
+  int grass = 0, grey = 0, samples = 0;
+  for (int y = 0; y < picture.height(); y += 4)
+    for (int x = 0; x < picture.width(); x += 4) {
+      const Color c = picture.GetPixel(x, y);
+      ++samples;
+      if (c.g > c.r + 0.08f && c.g > c.b + 0.08f) ++grass;
+      if (std::fabs(c.r - c.g) < 0.05f && std::fabs(c.g - c.b) < 0.05f && c.r < 0.5f) ++grey;
+    }
+  ASSERT_GT(samples, 0);
+  EXPECT_GT(grass, samples / 5) << "grass " << grass << " of " << samples;
+  EXPECT_GT(grey, samples / 50) << "road " << grey << " of " << samples;
 }
 
 }  // namespace
