@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   vantrel::CityLayout layout;
   std::string error;
-  vantrel::ParseCityLayout(text, layout, error);
+  // Any answer is fine; a crash or a sanitizer report is the fault.
+  (void)vantrel::ParseCityLayout(text, layout, error);
   return 0;
 }

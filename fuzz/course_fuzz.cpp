@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<vantrel::TrackSpotData> spots;
   std::string error;
-  vantrel::ParseTrackData(text, spots, error);
+  // Any answer is fine; a crash or a sanitizer report is the fault.
+  (void)vantrel::ParseTrackData(text, spots, error);
   return 0;
 }

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vantrel::VehicleTuningSet set;
   std::string error;
   std::vector<std::string> warnings;
-  vantrel::VehicleTuningSet::Parse(text, set, error, &warnings);
+  // Any answer is fine; a crash or a sanitizer report is the fault.
+  (void)vantrel::VehicleTuningSet::Parse(text, set, error, &warnings);
   return 0;
 }

@@ -18,7 +18,6 @@
 namespace vantrel {
 
 namespace {
-constexpr Color kClear{0, 0, 0, 0};
 
 // A full-screen loading screen: the background picture (replaceable by the
 // ad service), the title, a caption and the bar near the bottom.

@@ -26,7 +26,7 @@ class AudioSource;
 class CarInfo;
 class PaintMenu;
 class ParticleEmitter;
-class Sprite;
+struct Sprite;
 
 class CamGarage : public Component {
  public:

@@ -25,7 +25,7 @@ class CamGarage;
 class CarInfo;
 class Material;
 class OneDecal;
-class Sprite;
+struct Sprite;
 class TexturePainter;
 
 class PaintMenu : public Component {

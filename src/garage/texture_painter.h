@@ -28,7 +28,7 @@ namespace vantrel {
 
 class Camera;
 class MeshCollider;
-class Sprite;
+struct Sprite;
 class Texture2D;
 
 enum class Painter_BrushMode { PAINT = 0, DECAL = 1, REPAINT = 2, RENDER = 3 };

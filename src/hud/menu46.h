@@ -15,7 +15,7 @@
 namespace vantrel {
 
 class AudioSource;
-class Sprite;
+struct Sprite;
 
 class Menu46 : public Component {
  public:

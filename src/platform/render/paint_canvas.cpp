@@ -25,9 +25,6 @@ inline void BlendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
   d[2] = static_cast<uint8_t>(Div255(d[2] * keep + b * a));
   d[3] = static_cast<uint8_t>(Div255(d[3] * keep + 255 * a));
 }
-
-// floor() for values above -1, without a library call on plain x86-64.
-inline int FloorAboveMinusOne(float v) { return static_cast<int>(v + 1) - 1; }
 }  // namespace
 
 PaintCanvas::PaintCanvas(int width, int height)
