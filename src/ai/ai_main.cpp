@@ -62,7 +62,8 @@ void AIMain::Start() {
 void AIMain::Update() {
   if (isFinnish) return;
   if (!RunsInStep(Config::Step) && WaitPlayerStart) return;
-  Rigidbody* body = GetComponent<Rigidbody>();
+  if (!body_) body_ = GetComponent<Rigidbody>();
+  Rigidbody* body = body_.get();
   if (body && body->isKinematic() && !onceKinematic) {
     onceKinematic = true;
     body->setIsKinematic(false);

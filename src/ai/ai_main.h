@@ -16,6 +16,8 @@
 
 namespace vantrel {
 
+class Rigidbody;
+
 class AIChecks;
 class AIMoveToPoint;
 class ChaseController;
@@ -84,6 +86,7 @@ class AIMain : public Component {
   static float AngleFromHeading(Vector3 from, Vector3 forward, Vector3 to);
 
  private:
+  Ref<Rigidbody> body_;  // looked up once it exists
   void FindMissionController();
   // The next goal once `currentCheck` is reached: the following group, or
   // the end of the chain.

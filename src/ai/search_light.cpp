@@ -12,15 +12,18 @@ void SearchLight::LateUpdate() {
     // Only downwards: a target level with the helicopter is lit from above.
     if (d.y < -1) dir = d.normalized();
   }
-  RaycastHit hit;
-  const Rigidbody* own = gameObject().GetComponentInParent<Rigidbody>();
-  // The ground and roofs the beam looks for do not move: the cast needs no
-  // fresh sync of every pose in the city, which costs more than the cast.
-  const bool sync = Physics::autoSyncTransforms();
-  Physics::setAutoSyncTransforms(false);
-  reach_ =
-      Physics::Raycast(from, dir, hit, maxReach, layerMask, false, own) ? hit.distance : maxReach;
-  Physics::setAutoSyncTransforms(sync);
+  if (--framesToCast_ <= 0) {
+    framesToCast_ = kCastEvery;
+    RaycastHit hit;
+    const Rigidbody* own = gameObject().GetComponentInParent<Rigidbody>();
+    // The ground and roofs the beam looks for do not move: the cast needs no
+    // fresh sync of every pose in the city, which costs more than the cast.
+    const bool sync = Physics::autoSyncTransforms();
+    Physics::setAutoSyncTransforms(false);
+    reach_ =
+        Physics::Raycast(from, dir, hit, maxReach, layerMask, false, own) ? hit.distance : maxReach;
+    Physics::setAutoSyncTransforms(sync);
+  }
   if (Transform* b = beam.get()) {
     Vector3 scale = b->localScale();
     scale.y = reach_;

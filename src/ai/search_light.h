@@ -1,6 +1,8 @@
 // SearchLight: the AI helicopter's searchlight. Each frame it finds the
 // ground (or roof) below the helicopter, straight down or toward its
-// target, and stretches its beam to it, with the lit spot lying there.
+// target, and stretches its beam to it, with the lit spot lying there. The
+// ground is looked for every few frames (a long cast through the city);
+// the beam follows the helicopter every frame.
 #pragma once
 
 #include "platform/core/object.h"
@@ -25,7 +27,9 @@ class SearchLight : public Component {
   float reach() const { return reach_; }
 
  private:
+  static constexpr int kCastEvery = 3;
   float reach_ = 0;
+  int framesToCast_ = 0;
 };
 
 }  // namespace vantrel

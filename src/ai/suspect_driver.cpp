@@ -42,16 +42,23 @@ void SuspectDriver::Start() {
 void SuspectDriver::FixedUpdate() {
   const AIMain* opponent = ai.get();
   if (!opponent) return;
+  if (!body_) body_ = GetComponent<Rigidbody>();
+  if (!car_) car_ = GetComponent<SimpleCarPhysic>();
   const Transform& t = transform();
+  // The heading from the nose's direction on the ground: cheaper than the
+  // full Euler angles, and the same on a car that sits level.
+  const Vector3 forward = t.forward();
+  float heading = std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
+  if (heading < 0) heading += 360;
   Param2Point bearing;
-  bearing.calculParam(t.position(), opponent->vGoal, t.eulerAngles().y);
-  const Rigidbody* body = GetComponent<Rigidbody>();
-  const float speed = body ? Vector3::Dot(body->velocity(), t.forward()) : 0;
+  bearing.calculParam(t.position(), opponent->vGoal, heading);
+  const Rigidbody* body = body_.get();
+  const float speed = body ? Vector3::Dot(body->velocity(), forward) : 0;
   // The car keeps still while its opponent waits for the player (a pause,
   // the braked wait for the first throttle).
   const bool waiting = opponent->WaitPlayerStart && !AIMain::RunsInStep(Config::Step);
   last = Decide(bearing.angleXZ, speed, opponent->isFinnish || waiting);
-  if (SimpleCarPhysic* car = GetComponent<SimpleCarPhysic>()) {
+  if (SimpleCarPhysic* car = car_.get()) {
     car->gasInput = last.gas;
     car->steerInput = last.steer;
     car->brakeInput = last.brake;

@@ -12,6 +12,8 @@
 namespace vantrel {
 
 class AIMain;
+class Rigidbody;
+class SimpleCarPhysic;
 
 class SuspectDriver : public Component {
  public:
@@ -41,6 +43,10 @@ class SuspectDriver : public Component {
 
   void Start() override;
   void FixedUpdate() override;
+
+ private:
+  Ref<Rigidbody> body_;
+  Ref<SimpleCarPhysic> car_;
 };
 
 }  // namespace vantrel

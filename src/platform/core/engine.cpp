@@ -43,7 +43,7 @@ Engine::~Engine() {
   DestroyAllObjects(false);
   scheduler_.Clear();
   // Services go after the objects that used them, newest first.
-  services_.clear();
+  serviceSlots_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   if (current_ == this) current_ = nullptr;
 }

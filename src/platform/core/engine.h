@@ -94,18 +94,20 @@ class Engine {
   // every object. A service registers the hooks it needs when created.
   template <class T>
   T& service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return *static_cast<T*>(it->second.get());
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot])
+      return *static_cast<T*>(serviceSlots_[slot]);
     auto created = std::make_shared<T>(*this);
     T& ref = *created;
-    services_.emplace(std::type_index(typeid(T)), created);
+    if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = created.get();
     serviceOrder_.push_back(std::move(created));
     return ref;
   }
   template <class T>
   T* findService() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const size_t slot = ServiceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
   }
 
   TimeState& time() { return time_; }
@@ -191,7 +193,15 @@ class Engine {
   std::vector<std::pair<uint64_t, std::function<void(const std::string&)>>> sceneLoadedListeners_;
   uint64_t nextListenerId_ = 1;
   std::vector<std::function<void()>> hooks_[kHookCount];
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  // Each service type gets a slot number on first use, so that finding a
+  // service (the physics on every ray) is an index, not a hash of its name.
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = nextServiceSlot_++;
+    return slot;
+  }
+  inline static size_t nextServiceSlot_ = 0;
+  std::vector<void*> serviceSlots_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   bool quitDone_ = false;
   bool quitRequested_ = false;

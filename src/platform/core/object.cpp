@@ -135,8 +135,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::MarkStale() {
   ++anyChanges_;
-  // Iterative: a scene root may hold thousands of objects.
-  std::vector<Transform*> pending{this};
+  stale_ = true;
+  if (children_.empty()) return;  // most moves: a leaf needs no walk
+  // Iterative: a scene root may hold thousands of objects. The list is kept
+  // between calls, so that moving a car does not allocate.
+  static thread_local std::vector<Transform*> pending;
+  pending.assign(children_.begin(), children_.end());
   while (!pending.empty()) {
     Transform* t = pending.back();
     pending.pop_back();

@@ -184,7 +184,54 @@ bool PrepareCast(Vector3 direction, float maxDistance, Vector3& unit, float& len
   return true;
 }
 
+// Rays up to this long cast from a body share its region (wheel rays are
+// about a metre), and the region reaches this far around the body.
+constexpr float kRegionRayLength = 4;
+constexpr float kRegionMargin = 2;
+
+struct ProxyCollector : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*>* out;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+bool Inside(const btVector3& min, const btVector3& max, const btVector3& p) {
+  return p.x() >= min.x() && p.y() >= min.y() && p.z() >= min.z() && p.x() <= max.x() &&
+         p.y() <= max.y() && p.z() <= max.z();
+}
+
 }  // namespace
+
+const PhysicsImpl::RayRegion* PhysicsImpl::RegionFor(const Rigidbody* body, const btVector3& from,
+                                                     const btVector3& to) {
+  for (const RayRegion& r : rayRegions) {
+    if (r.body != body || r.worldChanges != worldChanges || r.syncRuns != syncRuns) continue;
+    return Inside(r.min, r.max, from) && Inside(r.min, r.max, to) ? &r : nullptr;
+  }
+  const PhysicsBody* owned = body->body_;
+  if (!owned || !owned->inWorld || !owned->object) return nullptr;
+  RayRegion& r = rayRegions[nextRayRegion];
+  nextRayRegion = (nextRayRegion + 1) % rayRegions.size();
+  btVector3 min, max;
+  owned->object->getCollisionShape()->getAabb(owned->object->getWorldTransform(), min, max);
+  min.setMin(from);
+  min.setMin(to);
+  max.setMax(from);
+  max.setMax(to);
+  const btVector3 margin(kRegionMargin, kRegionMargin, kRegionMargin);
+  r.body = body;
+  r.worldChanges = worldChanges;
+  r.syncRuns = syncRuns;
+  r.min = min - margin;
+  r.max = max + margin;
+  r.objects.clear();
+  ProxyCollector collector;
+  collector.out = &r.objects;
+  broadphase.aabbTest(r.min, r.max, collector);
+  return &r;
+}
 
 // ---------------------------------------------------------------- world queries
 
@@ -197,7 +244,28 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   if (impl_->autoSync) impl_->SyncPoses(false);
   const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
   RayCollector collector(*impl_, {static_cast<uint32_t>(layerMask), hitTriggers, ignore}, false);
-  impl_->world.rayTest(from, to, collector);
+  const PhysicsImpl::RayRegion* region =
+      ignore && length <= kRegionRayLength ? impl_->RegionFor(ignore, from, to) : nullptr;
+  if (region) {
+    // What the broadphase's own ray walk does, over the region's objects:
+    // each one whose box the ray's box touches is tested.
+    btVector3 rayMin = from, rayMax = from;
+    rayMin.setMin(to);
+    rayMax.setMax(to);
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    for (btCollisionObject* o : region->objects) {
+      btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      if (!proxy || !TestAabbAgainstAabb2(rayMin, rayMax, proxy->m_aabbMin, proxy->m_aabbMax))
+        continue;
+      if (!collector.needsCollision(proxy)) continue;
+      btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
+                                      o->getWorldTransform(), collector);
+      if (collector.m_closestHitFraction == 0) break;
+    }
+  } else {
+    impl_->world.rayTest(from, to, collector);
+  }
   if (collector.hits.empty()) return false;
   if (hit) {
     const RayHitRecord& best = *std::min_element(

@@ -218,6 +218,22 @@ struct PhysicsImpl {
   uint64_t syncedWorldChanges = ~uint64_t{0};
   uint64_t syncedTransformChanges = ~uint64_t{0};
   uint64_t syncedLayerChanges = ~uint64_t{0};
+  uint64_t syncRuns = 0;  // syncs that did work: any of them may have moved an object
+  // Short rays cast from a body (its wheels) in a row share one broadphase
+  // lookup of the box around it, good until anything in the world moves.
+  struct RayRegion {
+    const Rigidbody* body = nullptr;
+    uint64_t worldChanges = 0;
+    uint64_t syncRuns = 0;
+    btVector3 min, max;
+    std::vector<btCollisionObject*> objects;
+  };
+  std::array<RayRegion, 8> rayRegions;
+  size_t nextRayRegion = 0;
+  // The region around `body` that holds the segment from..to, looked up now
+  // if this body has none yet for the world as it stands; null when the
+  // segment lies outside the one it has.
+  const RayRegion* RegionFor(const Rigidbody* body, const btVector3& from, const btVector3& to);
   bool autoSync = true;
   bool flushing = false;
   bool stepping = false;

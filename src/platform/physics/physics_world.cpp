@@ -726,6 +726,7 @@ void PhysicsImpl::SyncPoses(bool applyMoves) {
       syncedLayerChanges == GameObject::layerChangeCount())
     return;
   if (listsStale) RefreshLists();
+  ++syncRuns;
   const bool layersChanged = syncedLayerChanges != GameObject::layerChangeCount();
   // The city's thousands of static colliders hardly ever move: a look at
   // their change counts says whether any did. Only then, or after a layer

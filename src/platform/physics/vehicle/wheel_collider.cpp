@@ -141,14 +141,19 @@ void WheelCollider::IntegrateSpin(const TireInput& contact, float dt) {
   // The spin at which the tread rolls with the ground: there the tire
   // pulls nothing along its heading.
   const float rolling = contact.longSpeed / radius_;
+  // The curve's own slope is taken once, where the step starts: within one
+  // fixed step the spin moves little along it, and each reading costs a
+  // full tire evaluation.
+  float curveSlope = 0;
   for (int step = 0; step < kSpinSubsteps; ++step) {
     const float now = pullAt(spin_);
+    if (step == 0) curveSlope = std::max(0.0f, (pullAt(spin_ + kSpinProbe) - now) / kSpinProbe);
     // The slope of the pull against the spin: the curve's own where it
     // rises, but never less than the straight line back to rolling. Past
     // the peak the curve falls, and a step taken on it alone would fling a
     // braked wheel at walking pace past rolling, where the tire drives the
     // car on against its brakes.
-    float slope = std::max(0.0f, (pullAt(spin_ + kSpinProbe) - now) / kSpinProbe);
+    float slope = curveSlope;
     if (contact.load > 0 && std::fabs(spin_ - rolling) > 1e-4f)
       slope = std::max(slope, now / (spin_ - rolling));
     const float torque = motorTorque_ - now * radius_;
