@@ -53,7 +53,13 @@ void CityFrame(benchmark::State& state, bool pursuits) {
     pursuit->autoOffer = false;
     // A suspect on every route, all awake and kept whatever their angle.
     for (const Pursuit::Route& route : pursuit->routes) {
-      const Vector3 at = route.first->transform().position() + Vector3(0, 0.8f, 0);
+      // On the ground where the route starts, as a pursuit places its
+      // suspect (the church route starts on the hill).
+      Vector3 at = route.first->transform().position();
+      RaycastHit ground;
+      if (Physics::Raycast(at + Vector3(0, 200, 0), Vector3::down(), ground, 400, 1 << 0))
+        at.y = ground.point.y;
+      at.y += 0.6f;
       const Vector3 next = route.first->nextId->transform().position();
       const float yaw = std::atan2(next.x - at.x, next.z - at.z) * Mathf::Rad2Deg;
       GameObject* s = Resources::Instantiate("ai/SuspectCar", at, Quaternion::Euler(0, yaw, 0));

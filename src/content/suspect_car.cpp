@@ -92,6 +92,9 @@ WheelCollider* AddWheel(GameObject* car, SimpleCarPhysic* physic, const std::str
   collider->setSpringRate(kSpring);
   collider->setDamperRate(kDamper);
   collider->tire.longGrip = kLongGrip;
+  // Above walking pace one piece of spin a step is enough for a fleeing
+  // car, at a quarter of the tire work.
+  collider->ConfigureVehicleSubsteps(5, 4, 1);
   // The drawn wheel stands where the spring holds the car at rest.
   const float rest = kMass * 9.81f / 4 / kSpring;
   GameObject* model = AddChild(car, name + "Model", at - Vector3(0, kTravel - rest, 0));

@@ -70,9 +70,16 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         normalInWorld ? r.m_hitNormalLocal
                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const int triangle = body->kind == PhysicsBody::Kind::kRigid ? -1 : part;
-    hits.push_back({r.m_hitFraction, c, body, normal, triangle});
     m_collisionObject = r.m_collisionObject;
-    if (all) return m_closestHitFraction;
+    if (all) {
+      hits.push_back({r.m_hitFraction, c, body, normal, triangle});
+      return m_closestHitFraction;
+    }
+    // Only nearer hits come after the first (the fraction shrinks), but an
+    // equal one keeps the earlier, as the nearest of a list would.
+    if (!found || r.m_hitFraction < nearest.fraction)
+      nearest = {r.m_hitFraction, c, body, normal, triangle};
+    found = true;
     m_closestHitFraction = r.m_hitFraction;
     return r.m_hitFraction;
   }
@@ -80,7 +87,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   const PhysicsImpl& impl;
   QueryFilter filter;
   bool all;
-  std::vector<RayHitRecord> hits;
+  std::vector<RayHitRecord> hits;  // every hit, when `all`
+  bool found = false;              // else the nearest only
+  RayHitRecord nearest{};
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -259,18 +268,18 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
       if (!proxy || !TestAabbAgainstAabb2(rayMin, rayMax, proxy->m_aabbMin, proxy->m_aabbMax))
         continue;
       if (!collector.needsCollision(proxy)) continue;
-      btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
-                                      o->getWorldTransform(), collector);
+      if (o->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
+          !RaycastTerrain(*o, from, to, collector))
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
+                                        o->getWorldTransform(), collector);
       if (collector.m_closestHitFraction == 0) break;
     }
   } else {
     impl_->world.rayTest(from, to, collector);
   }
-  if (collector.hits.empty()) return false;
+  if (!collector.found) return false;
   if (hit) {
-    const RayHitRecord& best = *std::min_element(
-        collector.hits.begin(), collector.hits.end(),
-        [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
+    const RayHitRecord& best = collector.nearest;
     FillHit(*hit, best.body, best.collider, origin + unit * (length * best.fraction),
             FromBt(best.normal), length * best.fraction);
     FillMeshDetails(*hit, best.triangle);

@@ -249,4 +249,15 @@ struct PhysicsImpl {
   void AgeIgnoredPairs(float dt);
 };
 
+// Bullet's ray test of the terrain `field` for a short world-space segment,
+// reported into `result` as Bullet reports it; false (nothing reported)
+// when the field is not a terrain or the segment too long for it.
+bool RaycastTerrain(const btCollisionObject& field, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& result);
+// True when the terrain `field` lies lower than `clearance` below the box
+// (in world space) everywhere under its footprint: nothing of the box can
+// touch the ground there. False when the field cannot say (not a terrain).
+bool TerrainClearBelow(const btCollisionObject& field, const btVector3& aabbMin,
+                       const btVector3& aabbMax, float clearance);
+
 }  // namespace vantrel

@@ -40,6 +40,10 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return true;
 }
 
+// How far above a terrain a body's box must be for the pair to skip its
+// narrow phase: well beyond Bullet's contact margins.
+constexpr float kTerrainClearance = 0.1f;
+
 PhysicsBody* BodyOf(const btCollisionObject* o) {
   return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
 }
@@ -60,6 +64,29 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
       for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
     }
     return;
+  }
+  // A body over a terrain and clear of it by more than a contact's reach
+  // meets nothing there: the field's triangles under its box need no walk
+  // (a car riding on its wheels). A pair that still holds contact points
+  // runs as usual, so that they are refreshed or dropped.
+  const btBroadphaseProxy* other = nullptr;
+  const btCollisionObject* field = nullptr;
+  for (auto [p, q] :
+       {std::pair{pair.m_pProxy0, pair.m_pProxy1}, std::pair{pair.m_pProxy1, pair.m_pProxy0}}) {
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (o->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+      field = o;
+      other = q;
+    }
+  }
+  if (field && TerrainClearBelow(*field, other->m_aabbMin, other->m_aabbMax, kTerrainClearance)) {
+    bool touching = false;
+    if (pair.m_algorithm) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) touching |= manifolds[i]->getNumContacts() > 0;
+    }
+    if (!touching) return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
@@ -223,6 +250,9 @@ PhysicsImpl::PhysicsImpl(Engine& e)
   // then; the rest is left to Bullet's active-object pass.
   world.setForceUpdateAllAabbs(false);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  // Moving boxes are stretched half their size along their motion, so that
+  // a driving car re-enters the tree every few steps instead of each one.
+  broadphase.setVelocityPrediction(0.5f);
   gContactAddedCallback = &CombineMaterials;
   gCompoundChildShapePairCallback = &ChildShapesCollide;
   gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;

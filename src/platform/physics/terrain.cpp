@@ -1,19 +1,159 @@
 #include "platform/physics/terrain.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/physics/physics_internal.h"
 
 namespace vantrel {
 
 namespace {
 constexpr int kMaxResolution = 4097;
+// Cells per side of a block of the coarse height map a terrain keeps.
+constexpr int kBlockCells = 8;
+// Most cells a ray may cross for the field's own short-ray test.
+constexpr int kShortRayCells = 9;
 
 float Clamp01OrZero(float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
+
+// Bullet's height field, with the highest sample of each block of cells:
+// whether a box lies clear above the ground is then a look at a few blocks
+// instead of a walk over every triangle under it.
+class BlockedHeightfield final : public btHeightfieldTerrainShape {
+ public:
+  BlockedHeightfield(int n, const float* metres, float top, const btVector3& scale)
+      : btHeightfieldTerrainShape(n, n, metres, 0, top, 1, false), n_(n), top_(top) {
+    setLocalScaling(scale);
+    blocks_ = (n - 2) / kBlockCells + 1;
+    highest_.assign(static_cast<size_t>(blocks_) * blocks_, 0.0f);
+    for (int z = 0; z < n; ++z)
+      for (int x = 0; x < n; ++x) {
+        const float h = metres[static_cast<size_t>(z) * n + x];
+        // A sample on a block's edge belongs to the blocks on both sides.
+        for (int bz = std::max(0, (z - 1) / kBlockCells);
+             bz <= std::min(blocks_ - 1, z / kBlockCells); ++bz)
+          for (int bx = std::max(0, (x - 1) / kBlockCells);
+               bx <= std::min(blocks_ - 1, x / kBlockCells); ++bx) {
+            float& block = highest_[static_cast<size_t>(bz) * blocks_ + bx];
+            block = std::max(block, h);
+          }
+      }
+  }
+
+  // Bullet's ray test of the field for a segment that crosses few cells
+  // (the field's own frame): the same triangles through the same triangle
+  // test, without the set-up Bullet's walk costs a wheel's short ray. False
+  // when the segment crosses too many cells: Bullet's own walk then runs.
+  bool ShortRaycast(const btVector3& from, const btVector3& to,
+                    btTriangleRaycastCallback& cb) const {
+    if (m_flipQuadEdges || m_useDiamondSubdivision || m_useZigzagSubdivision ||
+        m_flipTriangleWinding)
+      return false;
+    const btVector3& scale = getLocalScaling();
+    const float halfX = (n_ - 1) * scale.x() / 2, halfZ = (n_ - 1) * scale.z() / 2;
+    auto cell = [](float local, float half, float size) {
+      return static_cast<int>(std::floor((local + half) / size));
+    };
+    int x0 = cell(std::min(from.x(), to.x()), halfX, scale.x());
+    int x1 = cell(std::max(from.x(), to.x()), halfX, scale.x());
+    int z0 = cell(std::min(from.z(), to.z()), halfZ, scale.z());
+    int z1 = cell(std::max(from.z(), to.z()), halfZ, scale.z());
+    if (static_cast<long>(x1 - x0 + 1) * (z1 - z0 + 1) > kShortRayCells) return false;
+    x0 = std::max(x0, 0);
+    z0 = std::max(z0, 0);
+    x1 = std::min(x1, n_ - 2);
+    z1 = std::min(z1, n_ - 2);
+    btVector3 v[3];
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        // Bullet's split of a cell, in its order.
+        getVertex(x, z, v[0]);
+        getVertex(x, z + 1, v[1]);
+        getVertex(x + 1, z, v[2]);
+        cb.processTriangle(v, 2 * x, z);
+        getVertex(x + 1, z, v[0]);
+        getVertex(x, z + 1, v[1]);
+        getVertex(x + 1, z + 1, v[2]);
+        cb.processTriangle(v, 2 * x + 1, z);
+      }
+    return true;
+  }
+
+  // The highest ground under the footprint of the box (in the field's own
+  // frame, which Bullet centres on the field's bounding box).
+  float HighestUnder(const btVector3& min, const btVector3& max) const {
+    const btVector3& scale = getLocalScaling();
+    const float halfX = (n_ - 1) * scale.x() / 2, halfZ = (n_ - 1) * scale.z() / 2;
+    auto block = [&](float local, float half, float cell) {
+      const int c = static_cast<int>(std::floor((local + half) / cell));
+      return std::clamp(c, 0, n_ - 2) / kBlockCells;
+    };
+    const int x0 = block(min.x(), halfX, scale.x()), x1 = block(max.x(), halfX, scale.x());
+    const int z0 = block(min.z(), halfZ, scale.z()), z1 = block(max.z(), halfZ, scale.z());
+    float highest = 0;
+    for (int bz = z0; bz <= z1; ++bz)
+      for (int bx = x0; bx <= x1; ++bx)
+        highest = std::max(highest, highest_[static_cast<size_t>(bz) * blocks_ + bx]);
+    return highest - top_ / 2;  // the frame's origin sits halfway up the field
+  }
+
+ private:
+  int n_;
+  float top_;
+  int blocks_ = 1;
+  std::vector<float> highest_;  // metres above the field's floor, per block
+};
+
+// Hands the field's triangle hits on to the ray's collector as Bullet's
+// own ray test of a height field does.
+class FieldRayBridge final : public btTriangleRaycastCallback {
+ public:
+  FieldRayBridge(const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& result, const btCollisionObject& object)
+      : btTriangleRaycastCallback(from, to, result.m_flags), result_(result), object_(object) {
+    m_hitFraction = result.m_closestHitFraction;
+  }
+  btScalar reportHit(const btVector3& normal, btScalar fraction, int partId,
+                     int triangleIndex) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = partId;
+    info.m_triangleIndex = triangleIndex;
+    btCollisionWorld::LocalRayResult hit(&object_, &info,
+                                         object_.getWorldTransform().getBasis() * normal, fraction);
+    return result_.addSingleResult(hit, true);
+  }
+
+ private:
+  btCollisionWorld::RayResultCallback& result_;
+  const btCollisionObject& object_;
+};
+
 }  // namespace
+
+bool RaycastTerrain(const btCollisionObject& field, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& result) {
+  const auto* shape = dynamic_cast<const BlockedHeightfield*>(field.getCollisionShape());
+  if (!shape) return false;
+  const btTransform& pose = field.getWorldTransform();
+  if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
+  FieldRayBridge bridge(from - pose.getOrigin(), to - pose.getOrigin(), result, field);
+  return shape->ShortRaycast(from - pose.getOrigin(), to - pose.getOrigin(), bridge);
+}
+
+bool TerrainClearBelow(const btCollisionObject& field, const btVector3& aabbMin,
+                       const btVector3& aabbMax, float clearance) {
+  const auto* shape = dynamic_cast<const BlockedHeightfield*>(field.getCollisionShape());
+  if (!shape) return false;
+  const btTransform& pose = field.getWorldTransform();
+  // Terrains stand unrotated; a turned one is walked as Bullet walks it.
+  if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
+  const btVector3 min = aabbMin - pose.getOrigin(), max = aabbMax - pose.getOrigin();
+  return min.y() > shape->HighestUnder(min, max) + clearance;
+}
 
 // ---------------------------------------------------------------- TerrainData
 
@@ -139,8 +279,9 @@ Collider::Shape HeightFieldCollider::BuildShape(Vector3) const {
   for (size_t i = 0; i < metres->size(); ++i) (*metres)[i] = Clamp01OrZero(data->heights[i]) * top;
   // Bullet centres the field on its bounding box: the box spans 0..top in
   // height and the whole terrain across, hence the offset.
-  auto* field = new btHeightfieldTerrainShape(n, n, metres->data(), 0, top, 1, false);
-  field->setLocalScaling(btVector3(std::fabs(size.x) / (n - 1), 1, std::fabs(size.z) / (n - 1)));
+  auto* field = new BlockedHeightfield(
+      n, metres->data(), top,
+      btVector3(std::fabs(size.x) / (n - 1), 1, std::fabs(size.z) / (n - 1)));
   field->buildAccelerator();
   s.shape = std::shared_ptr<btCollisionShape>(field, [metres](btCollisionShape* p) { delete p; });
   s.offset = {std::fabs(size.x) / 2, top / 2, std::fabs(size.z) / 2};

@@ -193,5 +193,72 @@ TEST_F(PoseSyncTest, ALayerChangeIsSeenByMaskedCastsAndByTheCollisionFilter) {
   EXPECT_LT(ball->transform().position().y, -1.0f);
 }
 
+// Short rays cast from a body (its wheels) share one lookup of what lies
+// around it. Whatever changes between two casts must show in the second:
+// an object moved under the ray, one made or switched off there, a layer
+// change, and the body itself driving out of the box it looked up.
+TEST_F(PoseSyncTest, RaysFromABodySeeEveryChangeAroundItBetweenCasts) {
+  GameObject* car = GameObject::Create("Car");
+  car->transform().setPosition({0, 2, 0});
+  car->AddComponent<BoxCollider>()->setSize({2, 0.5f, 4});
+  auto* body = car->AddComponent<Rigidbody>();
+  body->setIsKinematic(true);
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform().setPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->setSize({6, 1, 6});
+  GameObject* block = GameObject::Create("Block");
+  block->transform().setPosition({0, 0, 30});
+  block->AddComponent<BoxCollider>();
+  RunFrames(1);
+  // From under each corner of the car, straight down, as wheels cast.
+  auto distanceBelow = [&](Vector3 corner) {
+    RaycastHit hit;
+    const Vector3 from = car->transform().TransformPoint(corner);
+    return Physics::Raycast(from, Vector3::down(), hit, 3, ~(1 << 5), false, body) ? hit.distance
+                                                                                   : -1.0f;
+  };
+  const Vector3 corner{0.8f, -0.3f, 1.5f};
+  const Vector3 otherCorner{-0.8f, -0.3f, -1.5f};
+  ASSERT_NEAR(distanceBelow(corner), 1.7f, 1e-3f);
+  ASSERT_NEAR(distanceBelow(otherCorner), 1.7f, 1e-3f);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    float expected;  // distance below `corner` afterwards, -1 for nothing
+  };
+  const Vector3 under = car->transform().TransformPoint(corner) + Vector3(0, -1.2f, 0);
+  const std::vector<Change> changes = {
+      {"a block moved under the ray", [&] { block->transform().setPosition(under); }, 0.7f},
+      {"the block switched off", [&] { block->SetActive(false); }, 1.7f},
+      {"the block switched on again", [&] { block->SetActive(true); }, 0.7f},
+      {"the block moved to a layer the ray skips",
+       [&] {
+         block->setLayer(5);
+         ground->setLayer(5);
+       },
+       -1.0f},
+      {"the car moved to where nothing is below it",
+       [&] {
+         block->setLayer(0);
+         ground->setLayer(0);
+         car->transform().setPosition({0, 2, 12});
+       },
+       -1.0f},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    distanceBelow(otherCorner);  // the first wheel's cast looks the box up
+    c.make();
+    EXPECT_NEAR(distanceBelow(corner), c.expected, 1e-3f);
+  }
+  // Ignoring the car: its own box is never hit from inside it.
+  car->transform().setPosition({0, 2, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(
+      Physics::Raycast({0, 2.1f, 0}, Vector3::down(), hit, 3, Physics::kAllLayers, false, body));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+}
+
 }  // namespace
 }  // namespace vantrel

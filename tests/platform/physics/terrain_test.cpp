@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "car/terrain_texture.h"
 #include "support/engine_fixture.h"
@@ -79,6 +80,49 @@ TEST_F(TerrainTest, SampleHeightFollowsTheColliderSurface) {
   EXPECT_FLOAT_EQ(terrain->SampleHeight({-100, 0, -100}), 0.0f);
   EXPECT_EQ(Terrain::activeTerrain(), terrain);
   EXPECT_EQ(terrain->GetPosition(), (Vector3{-20, 2, -20}));
+}
+
+// Wheels cast short rays from their body; the terrain answers those with
+// its own walk over the few cells they cross. It must give what Bullet's
+// walk gives for the same ray (cast here without the body, through Bullet):
+// on cell edges and corners, slanted, from below the surface (the normal
+// turned to face the ray) and past the terrain's edge.
+TEST_F(TerrainTest, ShortRaysFromABodyHitTheFieldAsBulletsOwnWalkDoes) {
+  MakeTerrain(HillData(), {-20, 2, -20});
+  GameObject* car = GameObject::Create("Car");
+  car->transform().setPosition({0, 30, 0});
+  car->AddComponent<BoxCollider>();
+  auto* body = car->AddComponent<Rigidbody>();
+  body->setIsKinematic(true);
+  struct RayCase {
+    const char* what;
+    Vector3 from;
+    Vector3 direction;
+    float length;
+  };
+  const std::vector<RayCase> cases = {
+      {"inside a cell", {-13, 5, -17}, Vector3::down(), 3},
+      {"on a cell edge", {-10, 5.5f, -13}, Vector3::down(), 3},
+      {"on a cell corner", {0, 6, 0}, Vector3::down(), 3},
+      {"on the diagonal", {-15, 5, -5}, Vector3::down(), 3},
+      {"slanted across cells", {-3, 6, 2}, Vector3(0.4f, -1, -0.3f), 3.5f},
+      {"from below the surface", {7, 3, 9}, Vector3::up(), 3},
+      {"past the edge", {25, 6, 0}, Vector3::down(), 3},
+      {"short of the ground", {-13, 9, -17}, Vector3::down(), 1},
+  };
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit own, bullet;
+    const bool hitOwn =
+        Physics::Raycast(c.from, c.direction, own, c.length, Physics::kAllLayers, false, body);
+    const bool hitBullet = Physics::Raycast(c.from, c.direction, bullet, c.length);
+    ASSERT_EQ(hitOwn, hitBullet);
+    if (!hitOwn) continue;
+    EXPECT_NEAR(own.distance, bullet.distance, 1e-4f);
+    EXPECT_NEAR((own.point - bullet.point).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR((own.normal - bullet.normal).magnitude(), 0, 1e-4f);
+    EXPECT_EQ(own.collider, bullet.collider);
+  }
 }
 
 TEST_F(TerrainTest, SphereComesToRestOnTheHeightField) {

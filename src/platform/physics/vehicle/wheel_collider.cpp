@@ -9,9 +9,8 @@
 namespace vantrel {
 namespace {
 
-// The spin is integrated in a few sub-steps per fixed step, as the player's
-// car does: a tire's grip is stiff against a light wheel.
-constexpr int kSpinSubsteps = 4;
+// Most sub-steps of the spin a fixed step may take.
+constexpr int kMaxSpinSubsteps = 16;
 // Spin offset (rad/s) for the numerical slope of the tire's forward force.
 constexpr float kSpinProbe = 0.05f;
 // Rolling resistance: a share of the load that brakes the spin.
@@ -20,6 +19,13 @@ constexpr float kRollingResistance = 0.015f;
 }  // namespace
 
 WheelCollider::WheelCollider() { travel_ = suspensionDistance_; }
+
+void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                             int stepsAboveThreshold) {
+  substepSpeed_ = Sane(speedThreshold, 0.0f, 1e4f, substepSpeed_);
+  substepsBelow_ = std::clamp(stepsBelowThreshold, 1, kMaxSpinSubsteps);
+  substepsAbove_ = std::clamp(stepsAboveThreshold, 1, kMaxSpinSubsteps);
+}
 
 float WheelCollider::Sane(float value, float lo, float hi, float keep) {
   if (!std::isfinite(value)) return keep;
@@ -87,7 +93,9 @@ void WheelCollider::FixedUpdate() {
   const float compressing = -Vector3::Dot(velocity, hit.normal);
   load_ = std::max(0.0f, springRate_ * compression() + damperRate_ * compressing);
 
-  const Vector3 heading = rotation * (Quaternion::Euler(0, steerAngle_, 0) * Vector3::forward());
+  // The tire's heading: +Z turned by the steer angle about the wheel's Y.
+  const float steer = steerAngle_ * Mathf::Deg2Rad;
+  const Vector3 heading = rotation * Vector3(std::sin(steer), 0, std::cos(steer));
   const Vector3 along = Vector3::ProjectOnPlane(heading, hit.normal).normalized();
   const Vector3 across = Vector3::Cross(hit.normal, along);
   TireInput in;
@@ -131,7 +139,11 @@ void WheelCollider::IntegrateSpin(const TireInput& contact, float dt) {
   const float inertia = 0.5f * wheelMass_ * radius_ * radius_;
   const float maxSpin = maxRpm_ * 2 * Mathf::PI / 60;
   const float brake = brakeTorque_ + kRollingResistance * contact.load * radius_;
-  const float h = dt / kSpinSubsteps;
+  // The spin is integrated in a few sub-steps per fixed step, as the
+  // player's car does: a tire's grip is stiff against a light wheel.
+  const int substeps =
+      std::fabs(contact.longSpeed) < substepSpeed_ ? substepsBelow_ : substepsAbove_;
+  const float h = dt / substeps;
   auto pullAt = [&](float wheelSpin) {
     if (contact.load <= 0) return 0.0f;
     TireInput in = contact;
@@ -145,7 +157,7 @@ void WheelCollider::IntegrateSpin(const TireInput& contact, float dt) {
   // fixed step the spin moves little along it, and each reading costs a
   // full tire evaluation.
   float curveSlope = 0;
-  for (int step = 0; step < kSpinSubsteps; ++step) {
+  for (int step = 0; step < substeps; ++step) {
     const float now = pullAt(spin_);
     if (step == 0) curveSlope = std::max(0.0f, (pullAt(spin_ + kSpinProbe) - now) / kSpinProbe);
     // The slope of the pull against the spin: the curve's own where it

@@ -64,6 +64,14 @@ class WheelCollider : public Component {
   float brakeTorque() const { return brakeTorque_; }
   void setBrakeTorque(float nm) { brakeTorque_ = Sane(nm, 0.0f, 1e6f, brakeTorque_); }
 
+  // How many pieces a fixed step's spin is integrated in: `below` while the
+  // ground moves past the tire slower than `speedThreshold` (m/s), `above`
+  // from there on. Slow, the slip curve is steep and needs the pieces; fast,
+  // the spin follows the ground closely and one piece holds it, at a
+  // quarter of the tire evaluations. Each count is kept within 1..16.
+  void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                int stepsAboveThreshold);
+
   // What the last fixed step found.
   float rpm() const { return spin_ * 60 / (2 * Mathf::PI); }
   bool isGrounded() const { return grounded_; }
@@ -97,6 +105,8 @@ class WheelCollider : public Component {
   float damperRate_ = 4500;
   float wheelMass_ = 20;
   float maxRpm_ = 3000;
+  float substepSpeed_ = 0;
+  int substepsBelow_ = 4, substepsAbove_ = 4;
   float steerAngle_ = 0, motorTorque_ = 0, brakeTorque_ = 0;
 
   float spin_ = 0;       // rad/s, positive rolling forwards
