@@ -129,6 +129,42 @@ TEST_F(WheelColliderTest, BrakeTorqueStopsTheCarAndHoldsIt) {
   EXPECT_LT(Vector3::Distance(stopped, body->position()), 0.05f);
 }
 
+// Fewer pieces of spin above a speed (a fleeing car's wheels) drive, brake
+// and steer the car as the full count does, within a few percent.
+TEST_F(WheelColliderTest, OnePieceOfSpinAboveWalkingPaceDrivesLikeFour) {
+  struct Run3 {
+    float speed, heading, stopped;
+  };
+  auto drive = [&](bool fewer) {
+    body->setPosition({0, 0.45f, 0});
+    body->setRotation(Quaternion::identity());
+    body->setVelocity(Vector3::zero());
+    body->setAngularVelocity(Vector3::zero());
+    for (WheelCollider* w : wheels)
+      w->ConfigureVehicleSubsteps(fewer ? 5.0f : 0.0f, 4, fewer ? 1 : 4);
+    Brake(0);
+    Steer(0);
+    Motor(500);
+    Run(4);
+    Run3 r{ForwardSpeed(), 0, 0};
+    Steer(15);
+    Run(1);
+    r.heading = Heading();
+    Steer(0);
+    Motor(0);
+    Brake(2000);
+    Run(4);
+    r.stopped = ForwardSpeed();
+    return r;
+  };
+  const Run3 full = drive(false);
+  const Run3 fewer = drive(true);
+  ASSERT_GT(full.speed, 8);
+  EXPECT_NEAR(fewer.speed, full.speed, 0.05f * full.speed);
+  EXPECT_NEAR(fewer.heading, full.heading, 0.05f * std::fabs(full.heading) + 0.5f);
+  EXPECT_LT(std::fabs(fewer.stopped), 0.2f);
+}
+
 TEST_F(WheelColliderTest, SteerAngleTurnsTheCarTheWayItPoints) {
   for (float steer : {20.0f, -20.0f}) {
     body->setPosition({0, 0.45f, 0});
