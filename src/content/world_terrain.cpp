@@ -13,6 +13,9 @@
 namespace vantrel {
 
 namespace {
+
+// Samples a side of the ground's stand-in mesh (about 20 m apart on the city).
+constexpr int kStandInSamples = 129;
 Color SurfaceColor(int surface) {
   switch (surface) {
     case kSurfaceAsphalt:
@@ -76,9 +79,20 @@ void BuildCityTerrain(const CityModel& model) {
   terrain->terrainData = data;
   go->AddComponent<HeightFieldCollider>()->setTerrainData(data);
 
-  // The drawn ground: the height grid coloured by the surface under each
-  // vertex (the roads are drawn on top of it by their own meshes).
-  auto mesh = Meshes::FromHeights(data->heights, n, data->size);
+  // The ground's stand-in, for views that draw no terrains: the height grid
+  // coloured by the surface under each vertex (the roads are drawn on top of
+  // it by their own meshes), on the 20 m grid the renderer draws the terrain
+  // with; the full map would cost a tenth of the scene's loading for a
+  // picture nobody sees at that detail.
+  const int drawn = std::min(n, kStandInSamples);
+  std::vector<float> coarse(static_cast<size_t>(drawn) * drawn);
+  for (int z = 0; z < drawn; ++z)
+    for (int x = 0; x < drawn; ++x)
+      coarse[static_cast<size_t>(z) * drawn + x] =
+          data->GetInterpolatedHeight(static_cast<float>(x) / (drawn - 1),
+                                      static_cast<float>(z) / (drawn - 1)) /
+          city.heightRange;
+  auto mesh = Meshes::FromHeights(coarse, drawn, data->size);
   mesh->name = "TerrainMesh";
   mesh->colors.resize(mesh->vertices.size());
   for (size_t i = 0; i < mesh->vertices.size(); ++i) {

@@ -136,6 +136,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 void Transform::MarkStale() {
   ++anyChanges_;
   stale_ = true;
+  CountWatched();
   if (children_.empty()) return;  // most moves: a leaf needs no walk
   // Iterative: a scene root may hold thousands of objects. The list is kept
   // between calls, so that moving a car does not allocate.
@@ -146,6 +147,7 @@ void Transform::MarkStale() {
     pending.pop_back();
     if (t->stale_) continue;
     t->stale_ = true;
+    t->CountWatched();
     for (Transform* child : t->children_) pending.push_back(child);
   }
 }

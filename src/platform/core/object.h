@@ -234,6 +234,14 @@ class Transform final : public Component {
   // mirror of many poses that holds the value from its last full read knows
   // that none of them moved while it stays the same.
   static uint64_t anyChangeCount() { return anyChanges_; }
+  // The same for the transforms marked on one of a few channels: a mirror
+  // marks the transforms it reads (the physics: its static colliders on one
+  // channel, its bodies on another) and, while a channel's count stays the
+  // same, knows that none of those moved, whatever else did. A mark stays
+  // for the transform's life: one left on costs at most a needless re-read.
+  static constexpr int kWatchChannels = 2;
+  void Watch(int channel) { watched_ |= static_cast<uint8_t>(1u << channel); }
+  static uint64_t watchedChangeCount(int channel) { return watchedChanges_[channel]; }
 
   Vector3 position() const;
   void setPosition(Vector3 world);
@@ -284,6 +292,11 @@ class Transform final : public Component {
     if (!stale_) MarkStale();
   }
   void MarkStale();
+  void CountWatched() {
+    if (!watched_) return;
+    for (int c = 0; c < kWatchChannels; ++c)
+      if (watched_ & (1u << c)) ++watchedChanges_[c];
+  }
   // Recomputes the cached world pose (the parents' first) and counts the change.
   void Refresh() const;
 
@@ -298,6 +311,8 @@ class Transform final : public Component {
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable bool stale_ = true;
+  uint8_t watched_ = 0;  // bit per watch channel
+  inline static uint64_t watchedChanges_[kWatchChannels] = {};
   mutable uint64_t changeCount_ = 0;
   inline static uint64_t anyChanges_ = 0;
 };

@@ -127,6 +127,10 @@ class OverlapFilter : public btOverlapFilterCallback {
   const PhysicsImpl& impl_;
 };
 
+// The transform watch channels of the world's mirror (Transform::Watch).
+constexpr int kStaticChannel = 0;
+constexpr int kBodyChannel = 1;
+
 struct PhysicsImpl {
   explicit PhysicsImpl(Engine& engine);
   ~PhysicsImpl();
@@ -216,7 +220,8 @@ struct PhysicsImpl {
   // several rays in a row between steps).
   uint64_t worldChanges = 0;  // objects entering or leaving, steps, rebuilds
   uint64_t syncedWorldChanges = ~uint64_t{0};
-  uint64_t syncedTransformChanges = ~uint64_t{0};
+  uint64_t syncedStaticMoves = ~uint64_t{0};  // the static colliders' watch channel
+  uint64_t syncedBodyMoves = ~uint64_t{0};    // the bodies' one
   uint64_t syncedLayerChanges = ~uint64_t{0};
   uint64_t syncRuns = 0;  // syncs that did work: any of them may have moved an object
   // Short rays cast from a body (its wheels) in a row share one broadphase

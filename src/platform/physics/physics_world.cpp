@@ -463,6 +463,7 @@ void PhysicsImpl::RefreshRigidbody(Rigidbody* rb) {
   if (!rb->body_) {
     PhysicsBody* body = NewBody(PhysicsBody::Kind::kRigid);
     body->rigidbody = rb;
+    rb->transform().Watch(kBodyChannel);
     body->ownerId = rb->instanceId();
     body->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, body->compound.get());
@@ -524,6 +525,7 @@ void PhysicsImpl::Rebind(Collider* c) {
     body->ownerId = c->instanceId();
     body->shapeOffset = btTransform(ToBt(c->built_.rotation.normalized()), ToBt(c->built_.offset));
     body->staticTransform = &c->transform();
+    c->transform().Watch(kStaticChannel);
     body->seenChange = body->staticTransform->changeCount();
     body->lastPosition = c->transform().position();
     body->lastRotation = c->transform().rotation();
@@ -751,22 +753,27 @@ void PhysicsImpl::SyncRigid(PhysicsBody* body, bool applyMoves) {
 
 void PhysicsImpl::SyncPoses(bool applyMoves) {
   // A step's sync also applies the moves asked for since, so it always runs.
-  if (!applyMoves && syncedWorldChanges == worldChanges &&
-      syncedTransformChanges == Transform::anyChangeCount() &&
-      syncedLayerChanges == GameObject::layerChangeCount())
+  // Other transforms (a camera, a drawn wheel, a shadow) may move as they
+  // like: only the ones the world mirrors count.
+  const uint64_t staticMoves = Transform::watchedChangeCount(kStaticChannel);
+  const uint64_t bodyMoves = Transform::watchedChangeCount(kBodyChannel);
+  if (!applyMoves && syncedWorldChanges == worldChanges && syncedStaticMoves == staticMoves &&
+      syncedBodyMoves == bodyMoves && syncedLayerChanges == GameObject::layerChangeCount())
     return;
   if (listsStale) RefreshLists();
   ++syncRuns;
   const bool layersChanged = syncedLayerChanges != GameObject::layerChangeCount();
-  // The city's thousands of static colliders hardly ever move: a look at
-  // their change counts says whether any did. Only then, or after a layer
-  // change, does the sync walk every object, in the world's own order.
+  // The city's thousands of static colliders hardly ever move: their
+  // channel says whether any of them may have, and then a look at their
+  // change counts says whether any did. Only then, or after a layer change,
+  // does the sync walk every object, in the world's own order.
   bool staticsMoved = false;
-  for (const StaticWatch& w : staticWatch)
-    if (w.transform->changeCount() != w.seen) {
-      staticsMoved = true;
-      break;
-    }
+  if (syncedStaticMoves != staticMoves)
+    for (const StaticWatch& w : staticWatch)
+      if (w.transform->changeCount() != w.seen) {
+        staticsMoved = true;
+        break;
+      }
   if (layersChanged || staticsMoved) {
     for (auto& owned : bodies) {
       PhysicsBody* body = owned.get();
@@ -783,7 +790,7 @@ void PhysicsImpl::SyncPoses(bool applyMoves) {
       }  // attached objects follow their bodies below
     }
     listsStale = true;  // the watch holds the counts seen before
-  } else {
+  } else if (applyMoves || syncedBodyMoves != bodyMoves || syncedWorldChanges != worldChanges) {
     for (PhysicsBody* body : movers)
       if (body->inWorld && body->kind == PhysicsBody::Kind::kRigid) SyncRigid(body, applyMoves);
   }
@@ -797,7 +804,8 @@ void PhysicsImpl::SyncPoses(bool applyMoves) {
   // Every pose the sync depends on has been read, so any later change to
   // one of them moves the transforms' count.
   syncedWorldChanges = worldChanges;
-  syncedTransformChanges = Transform::anyChangeCount();
+  syncedStaticMoves = Transform::watchedChangeCount(kStaticChannel);
+  syncedBodyMoves = Transform::watchedChangeCount(kBodyChannel);
   syncedLayerChanges = GameObject::layerChangeCount();
 }
 
