@@ -260,5 +260,32 @@ TEST_F(PoseSyncTest, RaysFromABodySeeEveryChangeAroundItBetweenCasts) {
   EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
 }
 
+// A body's collider follows its transform when the move comes from above:
+// a parent (with no physics of its own) moved or turned, while other
+// transforms the world does not mirror move too.
+TEST_F(PoseSyncTest, ABodyIsSeenWhereItsParentsMovePutIt) {
+  GameObject* trailer = GameObject::Create("Trailer");
+  GameObject* crate = GameObject::Create("Crate", &trailer->transform());
+  crate->AddComponent<BoxCollider>();
+  crate->AddComponent<Rigidbody>()->setIsKinematic(true);
+  GameObject* unrelated = GameObject::Create("Unrelated");
+  RunFrames(1);
+  ASSERT_TRUE(HitsAt(kOld));
+  unrelated->transform().setPosition({3, 3, 3});
+  ASSERT_TRUE(HitsAt(kOld));  // a sync for nothing the world mirrors
+  trailer->transform().setPosition(kNew);
+  EXPECT_FALSE(HitsAt(kOld));
+  EXPECT_TRUE(HitsAt(kNew));
+  // Turned half round its own point: the crate, at its centre, stays put;
+  // moved back and turned, it is where the parent's pose puts it.
+  trailer->transform().setPosition(kOld);
+  crate->transform().setLocalPosition(kNew);
+  trailer->transform().setRotation(Quaternion::Euler(0, 180, 0));
+  EXPECT_TRUE(HitsAt(-kNew));
+  EXPECT_FALSE(HitsAt(kNew));
+  RunFrames(1);
+  EXPECT_TRUE(HitsAt(-kNew));
+}
+
 }  // namespace
 }  // namespace vantrel
