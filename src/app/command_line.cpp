@@ -110,6 +110,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   if (!script.empty()) o.script = script;
   if (!screenshot.empty()) o.screenshot = screenshot;
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+  o.dataDirGiven = !dataDir.empty();
   return result;
 }
 

@@ -14,6 +14,7 @@ struct GameOptions {
   bool headless = false;
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::filesystem::path dataDir;      // empty: the default folder
+  bool dataDirGiven = false;          // --data-dir named it
   std::string language;               // "en", "zh" or "" for the device's
   int screenWidth = 1280;
   int screenHeight = 720;

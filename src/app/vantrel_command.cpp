@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/autopilot_demo.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/scratch_folder.h"
 #include "app/script_runner.h"
 
 namespace vantrel {
@@ -52,6 +54,19 @@ int RunVantrelCommand(int argc, char** argv, WindowLauncher& window) {
       if (GameSession::terminationRequested()) return 128 + GameSession::terminationSignal();
       return status;
     }
+  }
+  // The demo plays a new game, as its line reports: in a profile of its
+  // own, so that it neither spends the player's stamina and coins nor fails
+  // once a saved profile has no stamina left. --data-dir names one to keep.
+  std::optional<ScratchFolder> demoProfile;
+  if (!options.script && !options.dataDirGiven) {
+    demoProfile.emplace("vantrel-demo");
+    if (demoProfile->path().empty()) {
+      std::cerr << "vantrel: no temporary folder for the demo's new game: " << demoProfile->error()
+                << "\n";
+      return 1;
+    }
+    options.dataDir = demoProfile->path();
   }
   GameSession session(options);
   const int status =
