@@ -27,6 +27,7 @@ class BlockedHeightfield final : public btHeightfieldTerrainShape {
  public:
   BlockedHeightfield(int n, const float* metres, float top, const btVector3& scale)
       : btHeightfieldTerrainShape(n, n, metres, 0, top, 1, false), n_(n), top_(top) {
+    setUserIndex2(kTag);
     setLocalScaling(scale);
     blocks_ = (n - 2) / kBlockCells + 1;
     highest_.assign(static_cast<size_t>(blocks_) * blocks_, 0.0f);
@@ -42,6 +43,16 @@ class BlockedHeightfield final : public btHeightfieldTerrainShape {
             block = std::max(block, h);
           }
       }
+  }
+
+  // Marks the shape as one of these: a cast by type would compare class
+  // names on every ray and every body over the ground.
+  static constexpr int kTag = 0x7e44a1;
+  static const BlockedHeightfield* Of(const btCollisionShape* shape) {
+    return shape && shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+                   shape->getUserIndex2() == kTag
+               ? static_cast<const BlockedHeightfield*>(shape)
+               : nullptr;
   }
 
   // Bullet's ray test of the field for a segment that crosses few cells
@@ -136,7 +147,7 @@ class FieldRayBridge final : public btTriangleRaycastCallback {
 
 bool RaycastTerrain(const btCollisionObject& field, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& result) {
-  const auto* shape = dynamic_cast<const BlockedHeightfield*>(field.getCollisionShape());
+  const auto* shape = BlockedHeightfield::Of(field.getCollisionShape());
   if (!shape) return false;
   const btTransform& pose = field.getWorldTransform();
   if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
@@ -146,7 +157,7 @@ bool RaycastTerrain(const btCollisionObject& field, const btVector3& from, const
 
 bool TerrainClearBelow(const btCollisionObject& field, const btVector3& aabbMin,
                        const btVector3& aabbMax, float clearance) {
-  const auto* shape = dynamic_cast<const BlockedHeightfield*>(field.getCollisionShape());
+  const auto* shape = BlockedHeightfield::Of(field.getCollisionShape());
   if (!shape) return false;
   const btTransform& pose = field.getWorldTransform();
   // Terrains stand unrotated; a turned one is walked as Bullet walks it.
