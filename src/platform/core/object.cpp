@@ -134,7 +134,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 void Transform::MarkStale() {
-  ++anyChanges_;
   stale_ = true;
   CountWatched();
   if (children_.empty()) return;  // most moves: a leaf needs no walk

@@ -229,15 +229,12 @@ class Transform final : public Component {
     if (stale_) Refresh();
     return changeCount_;
   }
-  // The same for every transform at once: it moves whenever any transform
-  // whose world pose was read since its last change changes again, so a
-  // mirror of many poses that holds the value from its last full read knows
-  // that none of them moved while it stays the same.
-  static uint64_t anyChangeCount() { return anyChanges_; }
-  // The same for the transforms marked on one of a few channels: a mirror
-  // marks the transforms it reads (the physics: its static colliders on one
-  // channel, its bodies on another) and, while a channel's count stays the
-  // same, knows that none of those moved, whatever else did. A mark stays
+  // The same for many transforms at once, those marked on one of a few
+  // channels: it moves whenever a marked transform whose world pose was read
+  // since its last change changes again. A mirror marks the transforms it
+  // reads (the physics: its static colliders on one channel, its bodies on
+  // another) and, while a channel's count stays the same, knows that none
+  // of those moved, whatever else did. A mark stays
   // for the transform's life: one left on costs at most a needless re-read.
   static constexpr int kWatchChannels = 2;
   void Watch(int channel) { watched_ |= static_cast<uint8_t>(1u << channel); }
@@ -314,7 +311,6 @@ class Transform final : public Component {
   uint8_t watched_ = 0;  // bit per watch channel
   inline static uint64_t watchedChanges_[kWatchChannels] = {};
   mutable uint64_t changeCount_ = 0;
-  inline static uint64_t anyChanges_ = 0;
 };
 
 // A transform's object-to-world matrix, parents included (non-uniform scale

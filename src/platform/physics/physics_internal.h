@@ -215,8 +215,8 @@ struct PhysicsImpl {
   std::vector<PhysicsBody*> rebuilds;
   std::array<uint32_t, 32> collideMask;  // bit b of collideMask[a]: layers a and b collide
   bool refilterAll = false;
-  // What the last full SyncPoses saw: while no transform, layer or Bullet
-  // object changed since, a query's sync has nothing to do (wheels cast
+  // What the last full SyncPoses saw: while no mirrored transform, layer or
+  // Bullet object changed since, a query's sync has nothing to do (wheels cast
   // several rays in a row between steps).
   uint64_t worldChanges = 0;  // objects entering or leaving, steps, rebuilds
   uint64_t syncedWorldChanges = ~uint64_t{0};

@@ -82,7 +82,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   if (field && TerrainClearBelow(*field, other->m_aabbMin, other->m_aabbMax, kTerrainClearance)) {
     bool touching = false;
     if (pair.m_algorithm) {
-      btManifoldArray manifolds;
+      // Kept between calls: this runs for every body over the ground, each step.
+      static thread_local btManifoldArray manifolds;
+      manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(manifolds);
       for (int i = 0; i < manifolds.size(); ++i) touching |= manifolds[i]->getNumContacts() > 0;
     }

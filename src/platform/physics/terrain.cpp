@@ -64,15 +64,8 @@ class BlockedHeightfield final : public btHeightfieldTerrainShape {
     if (m_flipQuadEdges || m_useDiamondSubdivision || m_useZigzagSubdivision ||
         m_flipTriangleWinding)
       return false;
-    const btVector3& scale = getLocalScaling();
-    const float halfX = (n_ - 1) * scale.x() / 2, halfZ = (n_ - 1) * scale.z() / 2;
-    auto cell = [](float local, float half, float size) {
-      return static_cast<int>(std::floor((local + half) / size));
-    };
-    int x0 = cell(std::min(from.x(), to.x()), halfX, scale.x());
-    int x1 = cell(std::max(from.x(), to.x()), halfX, scale.x());
-    int z0 = cell(std::min(from.z(), to.z()), halfZ, scale.z());
-    int z1 = cell(std::max(from.z(), to.z()), halfZ, scale.z());
+    int x0 = Cell(std::min(from.x(), to.x()), 0), x1 = Cell(std::max(from.x(), to.x()), 0);
+    int z0 = Cell(std::min(from.z(), to.z()), 2), z1 = Cell(std::max(from.z(), to.z()), 2);
     if (static_cast<long>(x1 - x0 + 1) * (z1 - z0 + 1) > kShortRayCells) return false;
     x0 = std::max(x0, 0);
     z0 = std::max(z0, 0);
@@ -97,14 +90,11 @@ class BlockedHeightfield final : public btHeightfieldTerrainShape {
   // The highest ground under the footprint of the box (in the field's own
   // frame, which Bullet centres on the field's bounding box).
   float HighestUnder(const btVector3& min, const btVector3& max) const {
-    const btVector3& scale = getLocalScaling();
-    const float halfX = (n_ - 1) * scale.x() / 2, halfZ = (n_ - 1) * scale.z() / 2;
-    auto block = [&](float local, float half, float cell) {
-      const int c = static_cast<int>(std::floor((local + half) / cell));
-      return std::clamp(c, 0, n_ - 2) / kBlockCells;
+    auto block = [&](float local, int axis) {
+      return std::clamp(Cell(local, axis), 0, n_ - 2) / kBlockCells;
     };
-    const int x0 = block(min.x(), halfX, scale.x()), x1 = block(max.x(), halfX, scale.x());
-    const int z0 = block(min.z(), halfZ, scale.z()), z1 = block(max.z(), halfZ, scale.z());
+    const int x0 = block(min.x(), 0), x1 = block(max.x(), 0);
+    const int z0 = block(min.z(), 2), z1 = block(max.z(), 2);
     float highest = 0;
     for (int bz = z0; bz <= z1; ++bz)
       for (int bx = x0; bx <= x1; ++bx)
@@ -113,6 +103,13 @@ class BlockedHeightfield final : public btHeightfieldTerrainShape {
   }
 
  private:
+  // The cell a coordinate along axis 0 (x) or 2 (z) of the field's own
+  // frame falls in, unclamped: the frame is centred on the field.
+  int Cell(float local, int axis) const {
+    const float size = getLocalScaling()[axis];
+    return static_cast<int>(std::floor((local + (n_ - 1) * size / 2) / size));
+  }
+
   int n_;
   float top_;
   int blocks_ = 1;
@@ -145,24 +142,33 @@ class FieldRayBridge final : public btTriangleRaycastCallback {
 
 }  // namespace
 
+namespace {
+// The terrain shape of `field` and where its frame sits, or null. Terrains
+// stand unrotated; a turned one is left to Bullet's own walks.
+const BlockedHeightfield* UnturnedField(const btCollisionObject& field, btVector3& origin) {
+  const BlockedHeightfield* shape = BlockedHeightfield::Of(field.getCollisionShape());
+  const btTransform& pose = field.getWorldTransform();
+  if (!shape || !(pose.getBasis() == btMatrix3x3::getIdentity())) return nullptr;
+  origin = pose.getOrigin();
+  return shape;
+}
+}  // namespace
+
 bool RaycastTerrain(const btCollisionObject& field, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& result) {
-  const auto* shape = BlockedHeightfield::Of(field.getCollisionShape());
+  btVector3 origin;
+  const BlockedHeightfield* shape = UnturnedField(field, origin);
   if (!shape) return false;
-  const btTransform& pose = field.getWorldTransform();
-  if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
-  FieldRayBridge bridge(from - pose.getOrigin(), to - pose.getOrigin(), result, field);
-  return shape->ShortRaycast(from - pose.getOrigin(), to - pose.getOrigin(), bridge);
+  FieldRayBridge bridge(from - origin, to - origin, result, field);
+  return shape->ShortRaycast(from - origin, to - origin, bridge);
 }
 
 bool TerrainClearBelow(const btCollisionObject& field, const btVector3& aabbMin,
                        const btVector3& aabbMax, float clearance) {
-  const auto* shape = BlockedHeightfield::Of(field.getCollisionShape());
+  btVector3 origin;
+  const BlockedHeightfield* shape = UnturnedField(field, origin);
   if (!shape) return false;
-  const btTransform& pose = field.getWorldTransform();
-  // Terrains stand unrotated; a turned one is walked as Bullet walks it.
-  if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
-  const btVector3 min = aabbMin - pose.getOrigin(), max = aabbMax - pose.getOrigin();
+  const btVector3 min = aabbMin - origin, max = aabbMax - origin;
   return min.y() > shape->HighestUnder(min, max) + clearance;
 }
 
