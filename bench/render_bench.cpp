@@ -13,7 +13,9 @@
 // with both off, and at most 1.5 times that frame time with both on.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -24,6 +26,15 @@
 
 namespace vantrel {
 namespace {
+
+// The process's CPU time over all its threads (the renderer's and the
+// driver's), in milliseconds.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 void BM_RenderGameSceneFrame(benchmark::State& state) {
   if (!DesktopFrontEnd::DisplayAvailable()) {
@@ -59,10 +70,23 @@ void BM_RenderGameSceneFrame(benchmark::State& state) {
     }
     // Let the scene settle: the car lands, the panels finish opening.
     for (int i = 0; i < 90; ++i) session.Frame();
+    // The software renderer compiles each shader and state combination on
+    // its first draw; a few frames first keep that out of the measure.
+    for (int i = 0; i < 10; ++i) {
+      front.RenderNow(session.engine());
+      glFinish();
+    }
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
       front.RenderNow(session.engine());
       glFinish();
     }
+    // All threads' CPU time a frame: on a shared machine it moves far less
+    // than the wall time, which waits on the busiest of the driver's
+    // threads.
+    state.counters["cpuMsAllThreads"] =
+        (ProcessCpuMs() - cpuBefore) /
+        static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = front.worldDrawCalls();

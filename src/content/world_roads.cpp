@@ -128,10 +128,15 @@ std::shared_ptr<Material> WaterMaterial() {
   return water;
 }
 
+// Surfaces that lie on the ground (`flat`: streets, courses, water) cast no
+// shadow: it would fall on the ground just under them, where nobody sees
+// it, and drawing them into the sun's map each frame is most of its work.
 void ShowWithMaterials(GameObject& go, std::shared_ptr<Mesh> mesh,
-                       std::vector<std::shared_ptr<Material>> materials) {
+                       std::vector<std::shared_ptr<Material>> materials, bool flat = false) {
   go.AddComponent<MeshFilter>()->mesh = std::move(mesh);
-  go.AddComponent<MeshRenderer>()->materials = std::move(materials);
+  auto* renderer = go.AddComponent<MeshRenderer>();
+  renderer->materials = std::move(materials);
+  if (flat) renderer->castShadows = false;
 }
 
 void BuildBridge(const CityModel& model, const CityBridge& bridge) {
@@ -194,7 +199,7 @@ void WaterVolume(Transform* parent, const std::string& name, Vector2 centre, flo
     mesh->uv[i] = {(centre.x + w.x) / kWaterTileMetres, (centre.y + w.z) / kWaterTileMetres};
   }
   mesh->MarkChanged();
-  ShowWithMaterials(*go, mesh, {WaterMaterial()});
+  ShowWithMaterials(*go, mesh, {WaterMaterial()}, true);
 }
 
 }  // namespace
@@ -229,7 +234,8 @@ void BuildCityRoads(const CityModel& model) {
   ShowWithMaterials(*streets, mesh,
                     {RoadMaterial("Asphalt", SurfaceTextures::Asphalt()),
                      RoadMaterial("Dirt", SurfaceTextures::Dirt()),
-                     RoadMaterial("Street", SurfaceTextures::StreetRoad())});
+                     RoadMaterial("Street", SurfaceTextures::StreetRoad())},
+                    true);
   for (const CityRoad& road : model.roads()) {
     if (!road.course) continue;
     GameObject* go = GameObject::Create(road.name);
@@ -240,7 +246,8 @@ void BuildCityRoads(const CityModel& model) {
     const bool isDirt = road.surface == kSurfaceDirt;
     ShowWithMaterials(*go, course,
                       {isDirt ? RoadMaterial("DirtCourse", SurfaceTextures::Dirt())
-                              : RoadMaterial("Course", SurfaceTextures::CourseRoad())});
+                              : RoadMaterial("Course", SurfaceTextures::CourseRoad())},
+                      true);
   }
   for (const CityBridge& bridge : model.bridges()) BuildBridge(model, bridge);
 }

@@ -218,6 +218,7 @@ void DesktopFrontEnd::Detach() {
   if (!attached_) return;
   attached_ = false;
   Camera::SetImmediateRenderer(nullptr);
+  drawnEngine_ = nullptr;
   if (audio_) Audio::UseBackend(nullptr);
   if (engine_) engine_->service<StorePage>().SetOpener(nullptr);
   if (engine_) engine_->service<Notifications>().SetSender(nullptr);
@@ -392,27 +393,30 @@ void DesktopFrontEnd::EnsureFrameBuffer() {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             fboDepth_);
-  drewFrame_ = false;
+}
+
+void DesktopFrontEnd::DrawFrameInto(unsigned target, Engine& engine) {
+  scene_->RenderFrame(target, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width_, height_);
+  const GuiSystem* gui = engine.findService<GuiSystem>();
+  static const std::vector<GuiDrawCommand> kNoGui;
+  ui_->Render(scene_->cache(), width_, height_, BuildUIDrawList(),
+              gui ? gui->LastPassDrawList() : kNoGui);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void DesktopFrontEnd::RenderNow(Engine& engine) {
   if (!window_ || !scene_) return;
   SDL_GL_MakeCurrent(window_, context_);
   UpdateSize();
-  EnsureFrameBuffer();
-  scene_->RenderFrame(fbo_, width_, height_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, width_, height_);
-  const GuiSystem* gui = engine.findService<GuiSystem>();
-  static const std::vector<GuiDrawCommand> kNoGui;
-  ui_->Render(scene_->cache(), width_, height_, BuildUIDrawList(),
-              gui ? gui->LastPassDrawList() : kNoGui);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Straight into the window: drawing off screen and copying the picture
+  // over cost the software renderer a tenth of its frame. A screenshot
+  // draws the frame again off screen (ReadFrame).
+  DrawFrameInto(0, engine);
   SDL_GL_SwapWindow(window_);
   drewFrame_ = true;
+  drawnEngine_ = &engine;
   if (audio_) audio_->Sync(engine);
 }
 
@@ -423,9 +427,8 @@ void DesktopFrontEnd::DrawLedSigns(SceneRenderer& renderer, const RenderView& vi
   if (!engine_) return;
   std::vector<SceneRenderer::WorldQuad> quads;
   std::map<const void*, SignPicture> live;
-  engine_->ForEachLiveComponent([&](Component& c) {
-    auto* sign = dynamic_cast<LedSign*>(&c);
-    if (!sign || !sign->isActiveAndEnabled()) return;
+  for (LedSign* sign : FindObjectsOfType<LedSign>()) {
+    if (!sign->isActiveAndEnabled()) continue;
     SignPicture picture = signs_.count(sign) ? signs_[sign] : SignPicture{};
     if (!picture.texture || picture.version != sign->version()) {
       constexpr int kW = 256, kH = 64;
@@ -454,15 +457,19 @@ void DesktopFrontEnd::DrawLedSigns(SceneRenderer& renderer, const RenderView& vi
     q.corners[3] = t.TransformPoint({-2.8f, 2.95f, 0.16f});
     q.texture = picture.texture;
     quads.push_back(q);
-  });
+  }
   signs_.swap(live);
   renderer.DrawWorldQuads(view, quads);
 }
 
 std::vector<uint8_t> DesktopFrontEnd::ReadFrame(int& width, int& height) {
   width = height = 0;
-  if (!fbo_ || !drewFrame_) return {};
+  if (!window_ || !scene_ || !drewFrame_ || !drawnEngine_) return {};
   SDL_GL_MakeCurrent(window_, context_);
+  // The window's own picture is gone with the swap; the same state draws
+  // the same frame again, off screen, where it can be read.
+  EnsureFrameBuffer();
+  DrawFrameInto(fbo_, *drawnEngine_);
   width = fboWidth_;
   height = fboHeight_;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

@@ -111,6 +111,8 @@ class DesktopFrontEnd {
 
  private:
   void EnsureFrameBuffer();
+  // The world and both UI toolkits into framebuffer `target` (0: the window).
+  void DrawFrameInto(unsigned target, Engine& engine);
   void UpdateSize();
   void HandleEvent(const SDL_Event& event, bool routeInput);
   void DrawLedSigns(SceneRenderer& renderer, const RenderView& view);
@@ -128,6 +130,7 @@ class DesktopFrontEnd {
   unsigned fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   bool drewFrame_ = false;
+  Engine* drawnEngine_ = nullptr;  // whose frame the window shows
   bool closed_ = false;
   bool attached_ = false;
   bool scriptMode_ = false;

@@ -195,10 +195,8 @@ void MixerAudioBackend::Sync(Engine& engine) {
   if (!open_) return;
   // Only sources the engine still lists are read, so a voice never looks at
   // a source that is gone.
-  if (!mainVoices_.empty())
-    engine.ForEachLiveComponent([&](Component& c) {
-      if (auto* source = dynamic_cast<AudioSource*>(&c)) Changed(*source);
-    });
+  if (!mainVoices_.empty() && Engine::current() == &engine)
+    for (AudioSource* source : FindObjectsOfType<AudioSource>(true)) Changed(*source);
   std::vector<int> finished;
   for (const auto& [channel, voice] : voices_)
     if (voice->finished.load(std::memory_order_relaxed)) finished.push_back(channel);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kMaxTerrainSamples = 129;
 // The texture unit of the sun's shadow map (0 to 6 hold the materials').
-constexpr int kShadowUnit = 7;
+constexpr int kShadowUnit = WorldTextureUnits::kShadow;
 // How much of the sun a shadow takes away: the sky still lights what lies
 // in it, and a little light bounces in from the street.
 constexpr float kShadowStrength = 0.92f;
@@ -90,7 +90,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!mesh_.Build(kWorldVertex, kWorldFragment, error)) return false;
+  if (!world_.Init(error)) return false;
   if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
   if (!shadow_.Build(kShadowVertex, kShadowFragment, error)) return false;
   if (!target_.Init(error)) return false;
@@ -101,16 +101,6 @@ bool SceneRenderer::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   GlCache::SetVertexLayout();
   glBindVertexArray(0);
-  mesh_.Use();
-  glUniform1i(mesh_.Uniform("uTex"), 0);
-  glUniform1i(mesh_.Uniform("uCube"), 1);
-  glUniform1i(mesh_.Uniform("uLayer0"), 2);
-  glUniform1i(mesh_.Uniform("uLayer1"), 3);
-  glUniform1i(mesh_.Uniform("uLayer2"), 4);
-  glUniform1i(mesh_.Uniform("uLayer3"), 5);
-  glUniform1i(mesh_.Uniform("uSplat"), 6);
-  glUniform1i(mesh_.Uniform("uShadowMap"), kShadowUnit);
-  glUniform1i(mesh_.Uniform("uShadowOn"), 0);
   sky_.Use();
   glUniform1i(sky_.Uniform("uSky"), 1);
   return true;
@@ -237,18 +227,9 @@ void SceneRenderer::DrawView(const RenderView& view, GLuint fbo, bool onScreen) 
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  mesh_.Use();
-  SetFrameUniforms(view);
-  glUniform1i(mesh_.Uniform("uShadowOn"), shadowed ? 1 : 0);
-  glUniform1i(mesh_.Uniform("uReceiveShadow"), 1);
+  world_.Forget();
+  world_.BeginView(ViewUniformsOf(view, shadowed));
   if (shadowed) {
-    SetMatrix(mesh_.Uniform("uShadowMatrix"), shadowFit_.toTexture);
-    // About a texel and a half off the surface, enough to clear the
-    // filter's reach on faces at a slant to the sun.
-    glUniform1f(mesh_.Uniform("uShadowNormalOffset"), shadowFit_.texelSize * 1.5f);
-    glUniform4f(mesh_.Uniform("uShadowParams"),
-                1.0f / static_cast<float>(std::max(1, shadowMap_.size())), kShadowStrength,
-                shadowFit_.distance * 0.6f, shadowFit_.distance);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
@@ -348,23 +329,33 @@ bool SceneRenderer::DrawShadowMap(const RenderView& view) {
   return true;
 }
 
-void SceneRenderer::SetFrameUniforms(const RenderView& view) {
-  SetMatrix(mesh_.Uniform("uViewProj"), view.projection * view.view);
+WorldPrograms::ViewUniforms SceneRenderer::ViewUniformsOf(const RenderView& view,
+                                                          bool shadowed) const {
+  WorldPrograms::ViewUniforms u;
+  u.viewProjection = view.projection * view.view;
   const SunLight sun = FindSun();
-  glUniform3f(mesh_.Uniform("uSunDir"), sun.direction.x, sun.direction.y, sun.direction.z);
-  SetColor3(mesh_.Uniform("uSunColor"), sun.color, kSunGain);
-  SetColor3(mesh_.Uniform("uAmbient"), RenderSettings::ambientLight, kAmbientGain);
-  glUniform3f(mesh_.Uniform("uCamPos"), view.position.x, view.position.y, view.position.z);
+  u.sunDirection = sun.direction;
+  u.sunColor = sun.color * kSunGain;
+  u.ambient = RenderSettings::ambientLight * kAmbientGain;
+  u.cameraPosition = view.position;
   // Haze is air between the eye and a distant thing; a map camera looking
   // straight down from hundreds of metres up would see only haze.
-  const bool fog = RenderSettings::fog && !(view.camera && view.camera->orthographic);
-  glUniform1i(mesh_.Uniform("uFog"), fog ? 1 : 0);
-  SetColor3(mesh_.Uniform("uFogColor"), RenderSettings::fogColor);
-  const float fogEnd =
-      RenderSettings::fogEndDistance > 0 ? RenderSettings::fogEndDistance : view.farPlane;
-  glUniform2f(mesh_.Uniform("uFogRange"), RenderSettings::fogStartDistance, fogEnd);
-  glUniform1i(mesh_.Uniform("uSimple"),
-              view.camera && view.camera->renderingPath == Camera::RenderingPath::VertexLit);
+  u.fog = RenderSettings::fog && !(view.camera && view.camera->orthographic);
+  u.fogColor = RenderSettings::fogColor;
+  u.fogStart = RenderSettings::fogStartDistance;
+  u.fogEnd = RenderSettings::fogEndDistance > 0 ? RenderSettings::fogEndDistance : view.farPlane;
+  u.simple = view.camera && view.camera->renderingPath == Camera::RenderingPath::VertexLit;
+  u.shadowed = shadowed;
+  if (shadowed) {
+    u.shadowMatrix = shadowFit_.toTexture;
+    // About a texel and a half off the surface, enough to clear the
+    // filter's reach on faces at a slant to the sun.
+    u.shadowNormalOffset = shadowFit_.texelSize * 1.5f;
+    u.shadowParams[0] = 1.0f / static_cast<float>(std::max(1, shadowMap_.size()));
+    u.shadowParams[1] = kShadowStrength;
+    u.shadowParams[2] = shadowFit_.distance * 0.6f;
+    u.shadowParams[3] = shadowFit_.distance;
+  }
 
   // The four point lights nearest the view.
   std::vector<const Light*> points;
@@ -376,7 +367,8 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
            (b->transform().position() - view.position).sqrMagnitude();
   });
   const int count = static_cast<int>(std::min<size_t>(points.size(), 4));
-  float pos[16] = {}, col[12] = {};
+  float* pos = u.pointPositions;
+  float* col = u.pointColors;
   for (int i = 0; i < count; ++i) {
     const Vector3 p = points[static_cast<size_t>(i)]->transform().position();
     const Light& l = *points[static_cast<size_t>(i)];
@@ -384,10 +376,8 @@ void SceneRenderer::SetFrameUniforms(const RenderView& view) {
     col[i * 3] = l.color.r * l.intensity, col[i * 3 + 1] = l.color.g * l.intensity,
             col[i * 3 + 2] = l.color.b * l.intensity;
   }
-  glUniform1i(mesh_.Uniform("uPointCount"), count);
-  glUniform4fv(mesh_.Uniform("uPointPos"), 4, pos);
-  glUniform3fv(mesh_.Uniform("uPointColor"), 4, col);
-  glUniform4f(mesh_.Uniform("uUVTransform"), 1, 1, 0, 0);
+  u.pointCount = count;
+  return u;
 }
 
 void SceneRenderer::DrawRenderers(const RenderView& view,
@@ -456,16 +446,16 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
         mode = kCar;
         break;
     }
-    glUniform1i(mesh_.Uniform("uMode"), mode);
-    glUniform4f(mesh_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform4f(mesh_.Uniform("uUVTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
-                m.mainTextureOffset.x, m.mainTextureOffset.y);
-    glUniform1f(mesh_.Uniform("uSmooth"), m.smoothness);
-    glUniform1f(mesh_.Uniform("uMetal"), m.metallic);
-    glActiveTexture(GL_TEXTURE0);
     const GLuint tex = cache_.Texture(m.mainTexture);
+    GlProgram* p = world_.Use(static_cast<Mode>(mode), tex != 0);
+    if (!p) return;
+    glUniform4f(p->Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(p->Uniform("uUVTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
+                m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform1f(p->Uniform("uSmooth"), m.smoothness);
+    glUniform1f(p->Uniform("uMetal"), m.metallic);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glUniform1i(mesh_.Uniform("uHasTex"), tex ? 1 : 0);
     if (mode == kCar) {
       std::shared_ptr<Cubemap> cube = m.GetCubemap("_Cube");
       if (!cube) cube = DefaultReflection();
@@ -473,11 +463,11 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
       glBindTexture(GL_TEXTURE_CUBE_MAP, cache_.Cube(cube));
       glActiveTexture(GL_TEXTURE0);
     }
-    glUniform1i(mesh_.Uniform("uReceiveShadow"), item.renderer->receiveShadows ? 1 : 0);
-    SetMatrix(mesh_.Uniform("uModel"), item.model);
+    glUniform1i(p->Uniform("uReceiveShadow"), item.renderer->receiveShadows ? 1 : 0);
+    SetMatrix(p->Uniform("uModel"), item.model);
     float normal[9];
     NormalMatrix(item.model, normal);
-    glUniformMatrix3fv(mesh_.Uniform("uNormalMat"), 1, GL_FALSE, normal);
+    glUniformMatrix3fv(p->Uniform("uNormalMat"), 1, GL_FALSE, normal);
     // A mirroring scale turns clockwise fronts anticlockwise.
     glFrontFace(item.model.determinant() < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(item.mesh->vao);
@@ -487,11 +477,10 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
   };
 
   for (const Item& item : opaque) draw(item);
-  glUniform1i(mesh_.Uniform("uReceiveShadow"), 1);
   DrawTerrains(view);
   if (view.clearSky) {
     DrawSky(view);
-    mesh_.Use();
+    world_.Forget();
   }
   glFrontFace(GL_CW);
   glEnable(GL_BLEND);
@@ -507,7 +496,6 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);
-  glUniform4f(mesh_.Uniform("uUVTransform"), 1, 1, 0, 0);
 }
 
 SceneRenderer::TerrainMesh& SceneRenderer::MeshFor(const Terrain& terrain) {
@@ -574,14 +562,9 @@ SceneRenderer::TerrainMesh& SceneRenderer::MeshFor(const Terrain& terrain) {
 }
 
 void SceneRenderer::DrawTerrains(const RenderView& view) {
-  Engine* engine = Engine::current();
-  if (!engine) return;
-  std::vector<const Terrain*> terrains;
-  engine->ForEachLiveComponent([&](Component& c) {
-    if (auto* t = dynamic_cast<const Terrain*>(&c))
-      if (t->isActiveAndEnabled() && t->terrainData) terrains.push_back(t);
-  });
-  for (const Terrain* terrain : terrains) {
+  if (!Engine::current()) return;
+  for (const Terrain* terrain : FindObjectsOfType<Terrain>()) {
+    if (!terrain->isActiveAndEnabled() || !terrain->terrainData) continue;
     if (view.camera) {
       const int layer = terrain->gameObject().layer();
       if (layer >= 0 && layer < 32 &&
@@ -591,10 +574,11 @@ void SceneRenderer::DrawTerrains(const RenderView& view) {
     TerrainMesh& tm = MeshFor(*terrain);
     const GlMesh* gl = cache_.Mesh(tm.mesh);
     if (!gl) continue;
-    glUniform1i(mesh_.Uniform("uMode"), kTerrain);
-    glUniform4f(mesh_.Uniform("uColor"), 1, 1, 1, 1);
-    glUniform1i(mesh_.Uniform("uHasTex"), 0);
-    glUniform1f(mesh_.Uniform("uLayerTiling"), 8.0f);
+    GlProgram* p = world_.Use(kTerrain, false);
+    if (!p) return;
+    glUniform4f(p->Uniform("uColor"), 1, 1, 1, 1);
+    glUniform1i(p->Uniform("uReceiveShadow"), 1);
+    glUniform1f(p->Uniform("uLayerTiling"), 8.0f);
     for (int l = 0; l < 4; ++l) {
       glActiveTexture(GL_TEXTURE2 + static_cast<GLenum>(l));
       glBindTexture(GL_TEXTURE_2D, cache_.Texture(tm.layers[static_cast<size_t>(l)]));
@@ -603,14 +587,14 @@ void SceneRenderer::DrawTerrains(const RenderView& view) {
     glBindTexture(GL_TEXTURE_2D, cache_.Texture(tm.splat, false));
     glActiveTexture(GL_TEXTURE0);
     const Vector3 corner = terrain->GetPosition();
-    glUniform4f(mesh_.Uniform("uTerrainRect"), corner.x, corner.z,
+    glUniform4f(p->Uniform("uTerrainRect"), corner.x, corner.z,
                 std::max(terrain->terrainData->size.x, 1e-3f),
                 std::max(terrain->terrainData->size.z, 1e-3f));
     const Matrix4x4 model = Matrix4x4::Translate(corner);
-    SetMatrix(mesh_.Uniform("uModel"), model);
+    SetMatrix(p->Uniform("uModel"), model);
     float normal[9];
     NormalMatrix(model, normal);
-    glUniformMatrix3fv(mesh_.Uniform("uNormalMat"), 1, GL_FALSE, normal);
+    glUniformMatrix3fv(p->Uniform("uNormalMat"), 1, GL_FALSE, normal);
     glFrontFace(GL_CW);
     glBindVertexArray(gl->vao);
     glDrawElements(GL_TRIANGLES, gl->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -640,15 +624,16 @@ void SceneRenderer::DrawBillboards(const RenderView& view, const std::vector<Bil
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STREAM_DRAW);
-  glUniform1i(mesh_.Uniform("uMode"), mode);
-  glUniform4f(mesh_.Uniform("uColor"), 1, 1, 1, 1);
-  glActiveTexture(GL_TEXTURE0);
   const GLuint tex = cache_.Texture(texture, false);
+  GlProgram* p = world_.Use(static_cast<Mode>(mode), tex != 0);
+  if (!p) return;
+  glUniform4f(p->Uniform("uColor"), 1, 1, 1, 1);
+  glUniform4f(p->Uniform("uUVTransform"), 1, 1, 0, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
-  glUniform1i(mesh_.Uniform("uHasTex"), tex ? 1 : 0);
-  SetMatrix(mesh_.Uniform("uModel"), Matrix4x4::identity());
+  SetMatrix(p->Uniform("uModel"), Matrix4x4::identity());
   const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  glUniformMatrix3fv(mesh_.Uniform("uNormalMat"), 1, GL_FALSE, identity);
+  glUniformMatrix3fv(p->Uniform("uNormalMat"), 1, GL_FALSE, identity);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -667,9 +652,6 @@ void SceneRenderer::DrawBillboards(const RenderView& view, const std::vector<Bil
 void SceneRenderer::DrawWorldQuads(const RenderView& view, const std::vector<WorldQuad>& quads) {
   (void)view;
   const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  SetMatrix(mesh_.Uniform("uModel"), Matrix4x4::identity());
-  glUniformMatrix3fv(mesh_.Uniform("uNormalMat"), 1, GL_FALSE, identity);
-  glUniform1i(mesh_.Uniform("uMode"), kUnlit);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
@@ -682,11 +664,15 @@ void SceneRenderer::DrawWorldQuads(const RenderView& view, const std::vector<Wor
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STREAM_DRAW);
-    glUniform4f(mesh_.Uniform("uColor"), q.color.r, q.color.g, q.color.b, q.color.a);
-    glActiveTexture(GL_TEXTURE0);
     const GLuint tex = cache_.Texture(q.texture, false);
+    GlProgram* p = world_.Use(kUnlit, tex != 0);
+    if (!p) continue;
+    SetMatrix(p->Uniform("uModel"), Matrix4x4::identity());
+    glUniformMatrix3fv(p->Uniform("uNormalMat"), 1, GL_FALSE, identity);
+    glUniform4f(p->Uniform("uUVTransform"), 1, 1, 0, 0);
+    glUniform4f(p->Uniform("uColor"), q.color.r, q.color.g, q.color.b, q.color.a);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glUniform1i(mesh_.Uniform("uHasTex"), tex ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls_;
   }

@@ -36,6 +36,7 @@
 #include "desktop/gl_resources.h"
 #include "desktop/scene_target.h"
 #include "desktop/shadow_map.h"
+#include "desktop/world_programs.h"
 #include "platform/render/render.h"
 
 namespace vantrel {
@@ -138,7 +139,7 @@ class SceneRenderer {
   // view goes without shadows.
   bool DrawShadowMap(const RenderView& view);
   void DrawSky(const RenderView& view);
-  void SetFrameUniforms(const RenderView& view);
+  WorldPrograms::ViewUniforms ViewUniformsOf(const RenderView& view, bool shadowed) const;
   void DrawRenderers(const RenderView& view, const std::vector<const Renderer*>& renderers);
   void DrawTerrains(const RenderView& view);
   void DrawParticles(const RenderView& view);
@@ -148,7 +149,8 @@ class SceneRenderer {
   TerrainMesh& MeshFor(const Terrain& terrain);
   std::shared_ptr<Cubemap> DefaultReflection();
 
-  GlProgram mesh_, sky_, shadow_;
+  WorldPrograms world_;
+  GlProgram sky_, shadow_;
   ShadowMap shadowMap_;
   ShadowFit shadowFit_;
   SceneTarget target_;

@@ -1,5 +1,7 @@
 #include "desktop/world_shaders.h"
 
+#include <string>
+
 namespace vantrel::shaders {
 
 // From screen colours to linear light and back through the tone curve. The
@@ -16,7 +18,7 @@ namespace vantrel::shaders {
   "  return sqrt(clamp(film, 0.0, 1.0));\n"                                   \
   "}\n"
 
-const char* const kWorldVertex = R"(#version 330 core
+const char* const kWorldVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -25,7 +27,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUVTransform;
-uniform bool uShadowOn;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 out vec3 vWorld;
@@ -43,26 +44,24 @@ void main() {
   // which keeps lit faces from shadowing themselves (acne) without the
   // large depth bias that would detach shadows from their casters.
   vShadow = vec3(0.0);
-  if (uShadowOn) {
-    float len = length(vNormal);
-    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
-    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
-  }
+#if SHADOWED
+  float len = length(vNormal);
+  vec3 n = len > 0.0 ? vNormal / len : vec3(0.0);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kWorldFragment = "#version 330 core\n" VANTREL_GLSL_TONE R"(
+const char* const kWorldFragmentBody = VANTREL_GLSL_TONE R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in vec3 vShadow;
 out vec4 oColor;
-uniform int uMode;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform bool uHasTex;
 uniform samplerCube uCube;
 uniform float uSmooth;
 uniform float uMetal;
@@ -84,31 +83,35 @@ uniform sampler2D uLayer3;
 uniform sampler2D uSplat;
 uniform float uLayerTiling;
 uniform vec4 uTerrainRect;  // world x, z of the corner and the size
-uniform bool uShadowOn;
 uniform bool uReceiveShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // texel size, strength, fade start, fade end
 
-// Four filtered comparisons a texel and a half apart: each is itself a
-// bilinear blend of four depth tests, so the edge ramps over about three
-// texels instead of stepping.
+// Two filtered comparisons a texel and a half apart, along one diagonal or
+// the other in a checkerboard of pixels: each is itself a bilinear blend of
+// four depth tests, so the edge ramps over about three texels instead of
+// stepping, and neighbouring pixels together see all four corners. (Four
+// lookups in every pixel cost the software renderer an eighth of a frame.)
 float SunShadow() {
-  if (!uShadowOn || !uReceiveShadow) return 1.0;
+#if !SHADOWED
+  return 1.0;
+#else
+  if (!uReceiveShadow) return 1.0;
   vec3 c = vShadow;
   if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float t = uShadowParams.x * 0.75;
-  float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z));
-  lit *= 0.25;
+  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  vec2 o = ((pixel.x + pixel.y) & 1) == 0 ? vec2(t, t) : vec2(t, -t);
+  float lit = 0.5 * (texture(uShadowMap, vec3(c.xy + o, c.z)) +
+                     texture(uShadowMap, vec3(c.xy - o, c.z)));
   float fade = smoothstep(uShadowParams.z, uShadowParams.w, length(vWorld - uCamPos));
   return mix(1.0, mix(1.0, lit, uShadowParams.y), 1.0 - fade);
+#endif
 }
 
 void main() {
   vec4 base = uColor * vColor;
-  if (uMode == 5) {
+  if (MODE == 5) {
     vec2 t = vWorld.xz / uLayerTiling;
     vec4 w = texture(uSplat, (vWorld.xz - uTerrainRect.xy) / uTerrainRect.zw);
     float sum = w.r + w.g + w.b + w.a;
@@ -116,22 +119,22 @@ void main() {
     base = (texture(uLayer0, t) * w.r + texture(uLayer1, t) * w.g + texture(uLayer2, t) * w.b +
             texture(uLayer3, t) * w.a) / sum;
     base.a = 1.0;
-  } else if (uHasTex) {
+  } else if (HAS_TEX) {
     base *= texture(uTex, vUV);
   }
-  if (uMode == 6) {
-    if (!uHasTex) base.a *= smoothstep(1.0, 0.15, length(vUV * 2.0 - 1.0));
+  if (MODE == 6) {
+    if (!HAS_TEX) base.a *= smoothstep(1.0, 0.15, length(vUV * 2.0 - 1.0));
     oColor = base;
     return;
   }
-  if (uMode == 7) {
+  if (MODE == 7) {
     float d = length(vUV * 2.0 - 1.0);
     float glow = exp(-d * d * 5.0) * (1.0 - smoothstep(0.8, 1.0, d));
     oColor = vec4(base.rgb * base.a * glow, 1.0);
     return;
   }
   vec3 color = base.rgb;
-  if (uMode == 0 || uMode == 2 || uMode == 4 || uMode == 5) {
+  if (MODE == 0 || MODE == 2 || MODE == 4 || MODE == 5) {
     vec3 albedo = ToLinear(base.rgb);
     vec3 n = normalize(vNormal);
     vec3 toSun = -uSunDir;
@@ -146,7 +149,7 @@ void main() {
       light += uPointColor[i] * max(dot(n, d / dist), 0.0) * fall * fall;
     }
     vec3 lit = albedo * light;
-    if (uMode == 4) {
+    if (MODE == 4) {
       vec3 v = normalize(vWorld - uCamPos);
       vec3 r = reflect(v, n);
       vec3 env = ToLinear(texture(uCube, r).rgb);
@@ -162,15 +165,15 @@ void main() {
     }
     color = ToScreen(lit);
   }
-  if (uFog && uMode != 3) {
+  if (uFog && MODE != 3) {
     float dist = length(vWorld - uCamPos);
     float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, f * (2.0 - f));
   }
-  if (uMode == 3) {
+  if (MODE == 3) {
     oColor = vec4(color * base.a, 1.0);
   } else {
-    oColor = vec4(color, uMode == 2 ? base.a : 1.0);
+    oColor = vec4(color, MODE == 2 ? base.a : 1.0);
   }
 }
 )";
@@ -260,13 +263,22 @@ uniform sampler2D uPicture;
 uniform vec2 uTexel;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 float LumaAt(vec2 uv) { return Luma(texture(uPicture, uv).rgb); }
+// The neighbours are read whole, by pixel: cheaper than filtered lookups
+// on a software renderer, which runs this for every pixel of the frame.
+ivec2 gPixel;
+ivec2 gLast;
+float LumaOf(int dx, int dy) {
+  return Luma(texelFetch(uPicture, clamp(gPixel + ivec2(dx, dy), ivec2(0), gLast), 0).rgb);
+}
 void main() {
-  vec4 centre = texture(uPicture, vUV);
+  gPixel = ivec2(gl_FragCoord.xy);
+  gLast = textureSize(uPicture, 0) - 1;
+  vec4 centre = texelFetch(uPicture, gPixel, 0);
   float m = Luma(centre.rgb);
-  float n = LumaAt(vUV + vec2(0.0, uTexel.y));
-  float s = LumaAt(vUV - vec2(0.0, uTexel.y));
-  float e = LumaAt(vUV + vec2(uTexel.x, 0.0));
-  float w = LumaAt(vUV - vec2(uTexel.x, 0.0));
+  float n = LumaOf(0, 1);
+  float s = LumaOf(0, -1);
+  float e = LumaOf(1, 0);
+  float w = LumaOf(-1, 0);
   float lo = min(m, min(min(n, s), min(e, w)));
   float hi = max(m, max(max(n, s), max(e, w)));
   float range = hi - lo;
@@ -274,10 +286,10 @@ void main() {
     oColor = centre;
     return;
   }
-  float ne = LumaAt(vUV + uTexel);
-  float nw = LumaAt(vUV + vec2(-uTexel.x, uTexel.y));
-  float se = LumaAt(vUV + vec2(uTexel.x, -uTexel.y));
-  float sw = LumaAt(vUV - uTexel);
+  float ne = LumaOf(1, 1);
+  float nw = LumaOf(-1, 1);
+  float se = LumaOf(1, -1);
+  float sw = LumaOf(-1, -1);
   float changeAcrossRows = abs((nw + 2.0 * n + ne) - (sw + 2.0 * s + se));
   float changeAcrossColumns = abs((ne + 2.0 * e + se) - (nw + 2.0 * w + sw));
   bool runsAlongRows = changeAcrossRows >= changeAcrossColumns;
@@ -294,11 +306,13 @@ void main() {
   // average while the step continues.
   float pairAverage = 0.5 * (m + plus);
   float gradient = abs(plus - m) * 0.25;
+  // One filtered lookup half a pixel across reads the pair's average; the
+  // steps double, so three each way reach eight pixels along.
   vec2 mid = vUV + across * 0.5;
   float toEndA = 0.0, toEndB = 0.0;
   bool doneA = false, doneB = false;
-  for (int i = 1; i <= 4; ++i) {
-    float d = float(i) * 2.0;
+  for (int i = 1; i <= 3; ++i) {
+    float d = float(1 << i);
     if (!doneA) {
       doneA = abs(LumaAt(mid - along * d) - pairAverage) >= gradient;
       toEndA = d;
@@ -321,5 +335,23 @@ void main() {
 )";
 
 #undef VANTREL_GLSL_TONE
+
+namespace {
+std::string Prelude(int mode, bool shadowed, bool textured) {
+  std::string s = "#version 330 core\n";
+  s += "#define MODE " + std::to_string(mode) + "\n";
+  s += shadowed ? "#define SHADOWED 1\n" : "#define SHADOWED 0\n";
+  s += textured ? "#define HAS_TEX true\n" : "#define HAS_TEX false\n";
+  return s;
+}
+}  // namespace
+
+std::string WorldVertexSource(bool shadowed) {
+  return Prelude(kLit, shadowed, false) + kWorldVertexBody;
+}
+
+std::string WorldFragmentSource(const WorldVariant& variant) {
+  return Prelude(variant.mode, variant.shadowed, variant.textured) + kWorldFragmentBody;
+}
 
 }  // namespace vantrel::shaders

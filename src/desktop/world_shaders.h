@@ -11,9 +11,11 @@
 // horizon, so that distant buildings fade exactly into it.
 #pragma once
 
+#include <string>
+
 namespace vantrel::shaders {
 
-// Shader modes of the world program (uMode).
+// Shader modes of the world program.
 enum Mode : int {
   kLit = 0,
   kUnlit = 1,
@@ -25,8 +27,18 @@ enum Mode : int {
   kFlare = 7,
 };
 
-extern const char* const kWorldVertex;
-extern const char* const kWorldFragment;
+// The world program is compiled per variant: the material mode, whether
+// the sun's shadow map is read and whether the main texture is sampled are
+// fixed in each. On the software renderer one program for all modes, chosen
+// between by uniforms, shaded a frame about a third slower: it pays for
+// the branches it does not take.
+struct WorldVariant {
+  Mode mode = kLit;
+  bool shadowed = false;
+  bool textured = false;
+};
+std::string WorldVertexSource(bool shadowed);
+std::string WorldFragmentSource(const WorldVariant& variant);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kShadowVertex;
