@@ -169,10 +169,11 @@ void FillMeshDetails(RaycastHit& hit, int triangle) {
                  i2 = mesh.triangles[triangle * 3 + 2];
   const size_t n = mesh.vertices.size();
   if (i0 >= n || i1 >= n || i2 >= n) return;
-  const Transform& t = collider->transform();
-  const Vector3 a = t.TransformPoint(mesh.vertices[i0]), b = t.TransformPoint(mesh.vertices[i1]),
-                c = t.TransformPoint(mesh.vertices[i2]);
-  const Vector3 v0 = b - a, v1 = c - a, v2 = hit.point - a;
+  // In the mesh's own space, where its vertices are: an affine map keeps
+  // barycentric coordinates, and one point goes there for three to come out.
+  const Vector3 a = mesh.vertices[i0], b = mesh.vertices[i1], c = mesh.vertices[i2];
+  const Vector3 p = collider->transform().InverseTransformPoint(hit.point);
+  const Vector3 v0 = b - a, v1 = c - a, v2 = p - a;
   const float d00 = Vector3::Dot(v0, v0), d01 = Vector3::Dot(v0, v1), d11 = Vector3::Dot(v1, v1);
   const float d20 = Vector3::Dot(v2, v0), d21 = Vector3::Dot(v2, v1);
   const float denom = d00 * d11 - d01 * d01;

@@ -74,14 +74,15 @@ class BlockedHeightfield final : public btHeightfieldTerrainShape {
     btVector3 v[3];
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
-        // Bullet's split of a cell, in its order.
-        getVertex(x, z, v[0]);
-        getVertex(x, z + 1, v[1]);
-        getVertex(x + 1, z, v[2]);
+        // Bullet's split of a cell, in its order; the corners each read once.
+        btVector3 near, farX, farZ, farXZ;
+        getVertex(x, z, near);
+        getVertex(x, z + 1, farZ);
+        getVertex(x + 1, z, farX);
+        getVertex(x + 1, z + 1, farXZ);
+        v[0] = near, v[1] = farZ, v[2] = farX;
         cb.processTriangle(v, 2 * x, z);
-        getVertex(x + 1, z, v[0]);
-        getVertex(x, z + 1, v[1]);
-        getVertex(x + 1, z + 1, v[2]);
+        v[0] = farX, v[1] = farZ, v[2] = farXZ;
         cb.processTriangle(v, 2 * x + 1, z);
       }
     return true;
