@@ -87,10 +87,10 @@ uniform bool uReceiveShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // texel size, strength, fade start, fade end
 
-// Two filtered comparisons a texel and a half apart, along one diagonal or
-// the other in a checkerboard of pixels: each is itself a bilinear blend of
-// four depth tests, so the edge ramps over about three texels instead of
-// stepping, and neighbouring pixels together see all four corners. (Four
+// One filtered comparison, three quarters of a texel off towards one of the
+// four corners, by the pixel's place in a 2 x 2 block: each lookup is itself
+// a bilinear blend of four depth tests, and the block together sees a
+// footprint of three texels, so the edge ramps instead of stepping. (Four
 // lookups in every pixel cost the software renderer an eighth of a frame.)
 float SunShadow() {
 #if !SHADOWED
@@ -100,10 +100,9 @@ float SunShadow() {
   vec3 c = vShadow;
   if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float t = uShadowParams.x * 0.75;
-  ivec2 pixel = ivec2(gl_FragCoord.xy);
-  vec2 o = ((pixel.x + pixel.y) & 1) == 0 ? vec2(t, t) : vec2(t, -t);
-  float lit = 0.5 * (texture(uShadowMap, vec3(c.xy + o, c.z)) +
-                     texture(uShadowMap, vec3(c.xy - o, c.z)));
+  ivec2 pixel = ivec2(gl_FragCoord.xy) & 1;
+  vec2 o = vec2(pixel.x == 0 ? -t : t, pixel.y == 0 ? -t : t);
+  float lit = texture(uShadowMap, vec3(c.xy + o, c.z));
   float fade = smoothstep(uShadowParams.z, uShadowParams.w, length(vWorld - uCamPos));
   return mix(1.0, mix(1.0, lit, uShadowParams.y), 1.0 - fade);
 #endif
