@@ -30,6 +30,9 @@ inline btTransform MakeTransform(Vector3 p, Quaternion q) {
 //  - kStatic: one collider with no Rigidbody above it;
 //  - kAttached: one collider of a Rigidbody that cannot be a compound child
 //    (a trigger, or a concave mesh), as its own object following the body.
+// No Transform's change count reaches it.
+constexpr uint64_t kUnseenChange = ~uint64_t{0};
+
 struct PhysicsBody {
   enum class Kind { kRigid, kStatic, kAttached };
 
@@ -55,7 +58,8 @@ struct PhysicsBody {
   size_t index = 0;           // in PhysicsImpl::bodies
   Vector3 builtCom;           // kRigid: centre of mass the compound was built around
   // kStatic: the collider's Transform and its change count when last read;
-  // an unchanged count means an unchanged pose.
+  // an unchanged count means an unchanged pose. kRigid: the count of the
+  // body's Transform at the last sync (kUnseenChange: compare the poses).
   const Transform* staticTransform = nullptr;
   uint64_t seenChange = 0;
   // The Transform pose last pushed or written, to notice scripts moving it.

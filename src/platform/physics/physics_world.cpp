@@ -643,6 +643,7 @@ void PhysicsImpl::RebuildRigid(PhysicsBody* body) {
   ++worldChanges;
   body->lastPosition = objectPosition;
   body->lastRotation = objectRotation;
+  body->seenChange = kUnseenChange;  // the next sync compares the poses
   body->built = true;
   body->builtDynamic = dynamic;
   AddToWorld(body);
@@ -720,10 +721,14 @@ void PhysicsImpl::SyncStatic(PhysicsBody* body) {
 void PhysicsImpl::SyncRigid(PhysicsBody* body, bool applyMoves) {
   Rigidbody* rb = body->rigidbody;
   Transform& t = rb->transform();
+  const bool movesAsked = applyMoves && (rb->hasMovePosition_ || rb->hasMoveRotation_);
+  // Most bodies at a step (the props at rest) neither moved nor were moved:
+  // their Transform's change count says so without reading the pose.
+  if (!movesAsked && !body->showsBlend && t.changeCount() == body->seenChange) return;
   bool moved = false;
   // A step starts from the physics pose, not from a blend the Transform shows.
   if (applyMoves) RestorePhysicsPose(body);
-  if (applyMoves && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
+  if (movesAsked) {
     if (rb->hasMovePosition_) t.setPosition(rb->movePosition_);
     if (rb->hasMoveRotation_) t.setRotation(rb->moveRotation_);
     rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
@@ -731,7 +736,10 @@ void PhysicsImpl::SyncRigid(PhysicsBody* body, bool applyMoves) {
   }
   const Vector3 p = t.position();
   const Quaternion q = t.rotation();
-  if (p == body->lastPosition && q == body->lastRotation) return;
+  if (p == body->lastPosition && q == body->lastRotation) {
+    body->seenChange = t.changeCount();
+    return;
+  }
   btRigidBody* b = body->rigid();
   const btTransform pose =
       MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(body->builtCom));
@@ -751,6 +759,7 @@ void PhysicsImpl::SyncRigid(PhysicsBody* body, bool applyMoves) {
   body->showsBlend = false;
   // A teleport shows at once: no blending from where the body was.
   if (!moved) ResetInterpolation(body);
+  body->seenChange = t.changeCount();
 }
 
 void PhysicsImpl::SyncPoses(bool applyMoves) {
