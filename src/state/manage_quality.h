@@ -47,8 +47,9 @@ class ManageQuality : public Component {
   Vector3 FTSnbCarCity_C{7, 7, 7};
   Vector3 FTSnbCarOffroad_C{7, 7, 7};
   Vector3 FTSdistImposter_C{20, 20, 30};
-  // The side of the main camera's sun shadow map, in texels.
-  Vector3 ShadowMapSize_C{1024, 2048, 4096};
+  // The side of the main camera's sun shadow map, in texels: drawing a
+  // larger one each frame costs a software renderer more than it shows.
+  Vector3 ShadowMapSize_C{512, 1024, 2048};
 
   // Scene data; each may be missing, and what it would configure is skipped.
   Ref<Transform> SkyboxCube;
