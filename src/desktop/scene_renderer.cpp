@@ -19,8 +19,6 @@ using namespace shaders;
 namespace {
 
 constexpr int kMaxTerrainSamples = 129;
-// The texture unit of the sun's shadow map (0 to 6 hold the materials').
-constexpr int kShadowUnit = WorldTextureUnits::kShadow;
 // How much of the sun a shadow takes away: the sky still lights what lies
 // in it, and a little light bounces in from the street.
 constexpr float kShadowStrength = 0.92f;
@@ -230,7 +228,7 @@ void SceneRenderer::DrawView(const RenderView& view, GLuint fbo, bool onScreen) 
   world_.Forget();
   world_.BeginView(ViewUniformsOf(view, shadowed));
   if (shadowed) {
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + WorldTextureUnits::kShadow);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
   }
@@ -459,7 +457,7 @@ void SceneRenderer::DrawRenderers(const RenderView& view,
     if (mode == kCar) {
       std::shared_ptr<Cubemap> cube = m.GetCubemap("_Cube");
       if (!cube) cube = DefaultReflection();
-      glActiveTexture(GL_TEXTURE1);
+      glActiveTexture(GL_TEXTURE0 + WorldTextureUnits::kCube);
       glBindTexture(GL_TEXTURE_CUBE_MAP, cache_.Cube(cube));
       glActiveTexture(GL_TEXTURE0);
     }
@@ -580,10 +578,10 @@ void SceneRenderer::DrawTerrains(const RenderView& view) {
     glUniform1i(p->Uniform("uReceiveShadow"), 1);
     glUniform1f(p->Uniform("uLayerTiling"), 8.0f);
     for (int l = 0; l < 4; ++l) {
-      glActiveTexture(GL_TEXTURE2 + static_cast<GLenum>(l));
+      glActiveTexture(GL_TEXTURE0 + WorldTextureUnits::kFirstLayer + static_cast<GLenum>(l));
       glBindTexture(GL_TEXTURE_2D, cache_.Texture(tm.layers[static_cast<size_t>(l)]));
     }
-    glActiveTexture(GL_TEXTURE6);
+    glActiveTexture(GL_TEXTURE0 + WorldTextureUnits::kSplat);
     glBindTexture(GL_TEXTURE_2D, cache_.Texture(tm.splat, false));
     glActiveTexture(GL_TEXTURE0);
     const Vector3 corner = terrain->GetPosition();
